@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,23 +12,16 @@ constexpr TColor clUnreadable = 0xFFFFFFFF;
 
 enum class TPixelFormat { pf1bit, pfOther };
 
-// Answers pixel colours straight from the file's rows and colour table.
+// The pixels of a one-bit image as the file holds them.
 struct TCanvas {
   std::vector<std::uint8_t> Rows;  // as stored, possibly fewer than the image needs
   // Where the top row starts in Rows, and how far on the next row down
-  // starts: a step back for a bottom-up file.
+  // starts: a step back for a bottom-up file. In each row the leftmost
+  // pixel is the top bit of the first byte, its bit the colour index.
   std::int64_t TopRow = 0;
   std::int64_t RowStep = 0;
+  // The colours of index 0 and 1.
   TColor Palette[2] = {clUnreadable, clUnreadable};
-
-  // Which pixels of a block of the image are exactly black. The block is
-  // the 8 columns from left (a multiple of 8) and the 8 rows from top, row 0
-  // at the top; only its first columns (1 to 8) of its first rows (1 to 8)
-  // lie inside the image.
-  // Bit i of byte j is pixel (left + j, top + i); pixels outside the image
-  // give 0 bits.
-  std::array<std::uint8_t, 8> BlackBlock(std::int32_t left, std::int32_t columns, std::int32_t top,
-                                         std::int32_t rows) const;
 };
 
 struct TBitmap {
