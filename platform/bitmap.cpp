@@ -5,7 +5,7 @@
 
 #include "platform/failures.h"
 #include "platform/os.h"
-#include "platform/texts.h"
+#include "platform/console_texts.h"
 
 namespace {
 
@@ -33,9 +33,8 @@ class TFileSource final : public TByteSource {
   OsHandle handle_;
 };
 
-[[noreturn]] void RaiseInvalidGraphic(const char* file = __builtin_FILE(),
-                                      int line = __builtin_LINE()) {
-  throw EInvalidGraphic(std::string(Text(TextId::InvalidBitmap)), file, line);
+[[noreturn]] void RaiseInvalidGraphic(TSourceLocation where = TSourceLocation::current()) {
+  throw EInvalidGraphic(std::string(Text(TextId::InvalidBitmap)), where);
 }
 
 class TMemorySource final : public TByteSource {
