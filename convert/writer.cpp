@@ -63,13 +63,21 @@ constexpr TValueTexts DecimalTexts() {
 constexpr TValueTexts Hex = HexTexts();
 constexpr TValueTexts Decimal = DecimalTexts();
 
-// The line so far runs from LineText to LineEnd. A line without a length
-// limit goes out in parts when LineText is full. The room after the last
-// value takes the copy of a whole word, or the line's CR LF.
+// Whole lines gather in LineText, the line so far ending at LineEnd, and
+// go on together when the longest next line might not fit. A line without
+// a length limit goes on in parts when LineText is full. After the last
+// value there is always room for the copy of a whole word and a CR LF.
+// Pieces below 4 KiB: glibc copies larger ones with rep movsb, which
+// counts as an instruction a byte.
 constexpr std::size_t LineTextSize = 4096;
-constexpr std::int32_t LineTextValues = (LineTextSize - sizeof(TValueText)) / MaxValueLength;
 char LineText[LineTextSize];
 char* LineEnd = LineText;
+
+// How many values fit in LineText after from.
+std::int64_t RoomInValues(const char* from) {
+  const auto room = LineText + LineTextSize - from - static_cast<std::ptrdiff_t>(sizeof(TValueText) + 2);
+  return room / static_cast<std::ptrdiff_t>(MaxValueLength);
+}
 
 // PutByte leaves its common path when LineByteCount reaches CheckAt: the
 // line is full, LineText has no room left, or the run has just started.
@@ -80,10 +88,10 @@ const TValueText* ValueTexts = Hex.data();
 // Where the lines go instead of OutputFile, if anywhere.
 std::string* MemoryOutput = nullptr;
 
-// How many values the current line holds when full. A BytesPerLine of 0
-// (an image of width 0) sets no limit, so that no line is ever written empty.
-std::int32_t LineLimit() {
-  if (LineNumber == 1 && Settings.MonoMapMode) return MonoMapHeaderBytes;
+// How many values a line holds when full. A BytesPerLine of 0 (an image
+// of width 0) sets no limit, so that no line is ever written empty.
+std::int32_t LineLimit(std::int32_t line) {
+  if (line == 1 && Settings.MonoMapMode) return MonoMapHeaderBytes;
   return Settings.BytesPerLine > 0 ? Settings.BytesPerLine : INT32_MAX;
 }
 
@@ -110,18 +118,24 @@ void Append(std::uint8_t value) {
 // the value not taken. Out of line, so that PutByte's common path needs
 // no stack frame.
 [[gnu::noinline]] void MakeRoomFor(std::uint8_t value) {
-  if (LineByteCount > 0 && LineByteCount >= LineLimit()) {
+  if (LineByteCount > 0 && LineByteCount >= LineLimit(LineNumber)) {
     std::memcpy(LineEnd, "\r\n", 2);
-    PassOn(LineEnd + 2);
+    char* const end = LineEnd + 2;
+    if (RoomInValues(end) < LineLimit(LineNumber + 1)) {
+      PassOn(end);
+      LineEnd = LineText;
+    } else {
+      LineEnd = end;
+    }
     ++LineNumber;
     LineByteCount = 0;
   } else if (LineEnd != LineText) {
     PassOn(LineEnd);
+    LineEnd = LineText;
   }
-  LineEnd = LineText;
   ValueTexts = (Settings.DecimalMode ? Decimal : Hex).data();
   CheckAt = LineByteCount + static_cast<std::int32_t>(
-                                std::min<std::int64_t>(std::int64_t{LineLimit()} - LineByteCount, LineTextValues));
+                                std::min<std::int64_t>(std::int64_t{LineLimit(LineNumber)} - LineByteCount, RoomInValues(LineEnd)));
   Append(value);
 }
 
