@@ -1,0 +1,371 @@
+// The page: takes a picture, makes it one-bit unless it is a BMP, runs the
+// tool on it and shows the report, the C source and both previews.
+"use strict";
+
+(() => {
+  const $ = (id) => document.getElementById(id);
+
+  let language = (navigator.language || "").toLowerCase().startsWith("ja") ? "ja" : "en";
+  let source = null; // {name, bytes, isBmp, image}
+  let usePicture = false; // a BMP made one-bit like any other picture
+  let prepared = null; // the one-bit image handed to the tool, or null
+  let result = null; // the tool's answer for the current input
+  let status = { key: "noPicture" };
+  let arrayNameEdited = false;
+
+  function text(key, values = {}) {
+    return TEXTS[language][key].replace(/\{(\w+)\}/g, (_, name) => values[name]);
+  }
+
+  function applyLanguage() {
+    document.documentElement.lang = language;
+    $("language").value = language;
+    for (const element of document.querySelectorAll("[data-text]")) element.textContent = text(element.dataset.text);
+    for (const element of document.querySelectorAll("[data-text-label]")) {
+      element.setAttribute("aria-label", text(element.dataset.textLabel));
+    }
+    document.title = text("title");
+    showStatus(status);
+  }
+
+  function showStatus(next) {
+    status = next;
+    const line = $("status");
+    line.textContent = next.key === "noPicture" ? "" : text(next.key, next.values);
+    line.className = `status ${next.failed ? "failed" : ""}`;
+  }
+
+  // ---- Input ----
+
+  async function decodePicture(bytes) {
+    try {
+      return await createImageBitmap(new Blob([bytes]));
+    } catch {
+      return null;
+    }
+  }
+
+  async function openFile(file) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const name = file.name && !/[\/\0]/.test(file.name) ? file.name : "image.png";
+    const isBmp = bytes[0] === 0x42 && bytes[1] === 0x4d;
+    source = { name, bytes, isBmp, image: bytes.length ? await decodePicture(bytes) : null };
+    usePicture = false;
+    if (!arrayNameEdited) $("array-name").value = arrayNameFrom(name);
+    $("file-info").removeAttribute("data-text");
+    $("file-info").textContent = `${name} (${bytes.length.toLocaleString()} B)`;
+    await refresh();
+  }
+
+  function takeFirstFile(files) {
+    if (files && files.length) openFile(files[0]);
+  }
+
+  // ---- Conversion ----
+
+  function preparationOptions() {
+    const explicit = document.querySelector('input[name="size"]:checked').value === "explicit";
+    return {
+      size: explicit ? { width: sizeValue($("width")), height: sizeValue($("height")) } : null,
+      quarterTurns: Number($("rotate").value),
+      flipX: $("flip-x").checked,
+      flipY: $("flip-y").checked,
+      threshold: $("auto-threshold").checked ? "auto" : Number($("threshold").value),
+      dithering: $("dithering").value,
+      invert: $("invert").checked,
+      background: $("background").value,
+    };
+  }
+
+  function sizeValue(input) {
+    const value = Math.round(Number(input.value));
+    const clamped = Math.min(Number(input.max), Math.max(1, Number.isFinite(value) ? value : 1));
+    if (String(clamped) !== input.value) input.value = clamped;
+    return clamped;
+  }
+
+  function toolArguments() {
+    const args = [];
+    if ($("reverse").checked) args.push("/REV");
+    if ($("decimal").checked) args.push("/DEC");
+    if ($("no-mono-map").checked) args.push("/NMMP");
+    if (!$("per-line-width").checked) {
+      const input = $("per-line");
+      const value = Math.min(64, Math.max(4, Math.round(Number(input.value)) || 16));
+      input.value = value;
+      args.push(`/${value}`);
+    }
+    return args;
+  }
+
+  function toolInputName() {
+    return usePicture || !source.isBmp ? source.name.replace(/\.[^.]*$/, "") + ".bmp" : source.name;
+  }
+
+  function shellWord(word) {
+    return /^[\w.,:=@%+\/-]+$/.test(word) ? word : `'${word.replace(/'/g, "'\\''")}'`;
+  }
+
+  // Runs are chained: a change while one runs asks for one more afterwards.
+  let running = null;
+  let again = false;
+
+  async function refresh() {
+    if (running) {
+      again = true;
+      return running;
+    }
+    running = (async () => {
+      do {
+        again = false;
+        await convertOnce();
+      } while (again);
+    })();
+    try {
+      await running;
+    } finally {
+      running = null;
+    }
+  }
+
+  async function convertOnce() {
+    const args = toolArguments();
+    updateModeControls();
+    if (!source) return;
+    $("command-line").textContent = ["talvorin", shellWord(toolInputName()), ...args].join(" ");
+    prepared = null;
+    result = null;
+    if (source.bytes.length === 0) return finish({ key: "empty", failed: true });
+    let input = source.bytes;
+    if (usePicture || !source.isBmp) {
+      if (!source.image) return finish({ key: "undecodable", failed: true });
+      const options = preparationOptions();
+      prepared = Picture.prepare(source.image, source.image.width, source.image.height, options);
+      if (options.threshold === "auto") {
+        $("threshold").value = prepared.threshold;
+        $("threshold-value").textContent = prepared.threshold;
+      }
+      input = Picture.encodeBmp(prepared);
+    }
+    result = await talvorin.convert(input, args, toolInputName());
+    finish(outcome());
+  }
+
+  function outcome() {
+    if (result.status === 0 && result.output) {
+      const values = Picture.parseByteList(new TextDecoder().decode(result.output));
+      const width = values[0] + 256 * values[1];
+      const height = values[2] + 256 * values[3];
+      return { key: "done", values: { bytes: values.length, width, height } };
+    }
+    if (!prepared) return { key: "bmpRefused", failed: true };
+    if (prepared.width > Picture.LIMIT_WIDTH || prepared.height > Picture.LIMIT_HEIGHT) {
+      return { key: "tooLarge", failed: true };
+    }
+    return { key: "failed", failed: true };
+  }
+
+  function finish(next) {
+    showStatus(next);
+    $("console").textContent = result ? result.console : "";
+    const output = result && result.output ? new TextDecoder().decode(result.output) : "";
+    $("output").value = output;
+    $("output-name").textContent = result && result.output ? result.outputName : "";
+    $("copy-output").disabled = !output;
+    $("download-output").disabled = !output;
+    $("download-bmp").disabled = !prepared;
+    updateDeclaration();
+    drawPreviews();
+  }
+
+  function updateModeControls() {
+    const bmp = Boolean(source && source.isBmp);
+    $("bmp-note").hidden = !bmp || usePicture;
+    $("picture-note").hidden = !bmp || !usePicture;
+    $("preparation").classList.toggle("inactive", bmp && !usePicture);
+    for (const control of $("preparation").querySelectorAll("input, select")) {
+      control.disabled = (bmp && !usePicture) || !source;
+    }
+    $("threshold").disabled ||= $("auto-threshold").checked;
+    for (const input of [$("width"), $("height")]) {
+      input.disabled ||= document.querySelector('input[name="size"]:checked').value !== "explicit";
+    }
+    $("per-line").disabled = $("per-line-width").checked;
+  }
+
+  // ---- Declaration ----
+
+  function arrayNameFrom(fileName) {
+    const stem = fileName.replace(/\.[^.]*$/, "").replace(/[^A-Za-z0-9_]/g, "_");
+    return /^[A-Za-z_]/.test(stem) ? stem : `image_${stem}`;
+  }
+
+  function updateDeclaration() {
+    const name = $("array-name").value;
+    const valid = /^[A-Za-z_][A-Za-z0-9_]*$/.test(name);
+    $("name-warning").hidden = valid;
+    const output = $("output").value;
+    if (!output || !valid) {
+      $("declaration").value = "";
+      $("copy-declaration").disabled = true;
+      return;
+    }
+    const values = Picture.parseByteList(output);
+    const memory = $("memory").value;
+    const lines = [];
+    if (memory === "PROGMEM") lines.push("#include <avr/pgmspace.h>", "");
+    if ($("defines").checked) {
+      const upper = name.toUpperCase();
+      lines.push(`#define ${upper}_WIDTH ${values[0] + 256 * values[1]}`);
+      lines.push(`#define ${upper}_HEIGHT ${values[2] + 256 * values[3]}`, "");
+    }
+    const head = memory === "PROGMEM" ? `const unsigned char ${name}[] PROGMEM = {`
+      : memory === "__code" ? `__code const unsigned char ${name}[] = {`
+      : `const unsigned char ${name}[] = {`;
+    lines.push(head, output.replace(/\r\n$/, "").replace(/\r\n/g, "\n"), "};", "");
+    $("declaration").value = lines.join("\n");
+    $("copy-declaration").disabled = false;
+  }
+
+  // ---- Previews ----
+
+  function zoomFor(width, height) {
+    const chosen = $("zoom").value;
+    if (chosen !== "auto") return Number(chosen);
+    const room = $("preview").clientWidth - 8;
+    return Math.max(1, Math.min(8, Math.floor(room / Math.max(1, width)), Math.floor(480 / Math.max(1, height))));
+  }
+
+  // Paints one pixel per zoom × zoom square, then the grid and the bands.
+  function paint(canvas, width, height, isOn, on, off) {
+    const zoom = zoomFor(width, height);
+    canvas.width = width * zoom;
+    canvas.height = height * zoom;
+    canvas.style.width = `${canvas.width}px`;
+    const context = canvas.getContext("2d");
+    const pixels = context.createImageData(width, height);
+    for (let i = 0; i < width * height; i += 1) pixels.data.set(isOn(i) ? on : off, i * 4);
+    const small = new OffscreenCanvas(Math.max(1, width), Math.max(1, height));
+    small.getContext("2d").putImageData(pixels, 0, 0);
+    context.imageSmoothingEnabled = false;
+    context.drawImage(small, 0, 0, canvas.width, canvas.height);
+    if ($("grid").checked && zoom >= 4) {
+      context.fillStyle = "rgba(128, 128, 128, 0.45)";
+      for (let x = 1; x < width; x += 1) context.fillRect(x * zoom, 0, 1, canvas.height);
+      for (let y = 1; y < height; y += 1) context.fillRect(0, y * zoom, canvas.width, 1);
+    }
+    if ($("bands").checked) {
+      context.fillStyle = "rgba(230, 40, 40, 0.85)";
+      for (let y = 8; y < height; y += 8) context.fillRect(0, y * zoom - 1, canvas.width, 2);
+    }
+  }
+
+  const BLACK = [0, 0, 0, 255];
+  const WHITE = [255, 255, 255, 255];
+  const LIT = [170, 230, 255, 255];
+  const DARK = [10, 24, 36, 255];
+
+  function drawPreviews() {
+    const preparedCanvas = $("prepared-canvas");
+    const panelCanvas = $("panel-canvas");
+    if (prepared) {
+      paint(preparedCanvas, prepared.width, prepared.height, (i) => prepared.black[i], BLACK, WHITE);
+    } else if (source && source.isBmp && source.image) {
+      const { width, height } = source.image;
+      const context = Object.assign(document.createElement("canvas"), { width, height }).getContext("2d");
+      context.drawImage(source.image, 0, 0);
+      const data = context.getImageData(0, 0, width, height).data;
+      const black = (i) => data[i * 4] === 0 && data[i * 4 + 1] === 0 && data[i * 4 + 2] === 0;
+      paint(preparedCanvas, width, height, black, BLACK, WHITE);
+    } else {
+      preparedCanvas.width = preparedCanvas.height = 0;
+    }
+    const panel = result && result.output
+      ? Picture.decodeMonoMap(Picture.parseByteList(new TextDecoder().decode(result.output))) : null;
+    if (panel) {
+      paint(panelCanvas, panel.width, panel.height, (i) => panel.lit[i], LIT, DARK);
+    } else {
+      panelCanvas.width = panelCanvas.height = 0;
+    }
+  }
+
+  // ---- Copy and download ----
+
+  async function copyText(textarea, button) {
+    try {
+      await navigator.clipboard.writeText(textarea.value);
+    } catch {
+      textarea.select();
+      document.execCommand("copy");
+    }
+    button.textContent = text("copied");
+    setTimeout(() => { button.textContent = text("copy"); }, 1500);
+  }
+
+  function download(bytes, name, type) {
+    const url = URL.createObjectURL(new Blob([bytes], { type }));
+    const link = Object.assign(document.createElement("a"), { href: url, download: name });
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 1000);
+  }
+
+  // ---- Wiring ----
+
+  $("language").addEventListener("change", () => {
+    language = $("language").value;
+    applyLanguage();
+  });
+  $("choose").addEventListener("click", () => $("file").click());
+  $("file").addEventListener("change", () => takeFirstFile($("file").files));
+  const drop = document.body;
+  drop.addEventListener("dragover", (event) => {
+    event.preventDefault();
+    $("drop").classList.add("over");
+  });
+  drop.addEventListener("dragleave", () => $("drop").classList.remove("over"));
+  drop.addEventListener("drop", (event) => {
+    event.preventDefault();
+    $("drop").classList.remove("over");
+    takeFirstFile(event.dataTransfer.files);
+  });
+  document.addEventListener("paste", (event) => {
+    if (event.target.matches && event.target.matches("input[type=text], input[type=number]")) return;
+    const files = event.clipboardData && event.clipboardData.files;
+    if (files && files.length) {
+      event.preventDefault();
+      takeFirstFile(files);
+    }
+  });
+  $("prepare-bmp").addEventListener("click", () => {
+    usePicture = true;
+    refresh().then(() => $("use-bmp").focus());
+  });
+  $("use-bmp").addEventListener("click", () => {
+    usePicture = false;
+    refresh().then(() => $("prepare-bmp").focus());
+  });
+  for (const id of ["preparation", "settings"]) {
+    $(id).addEventListener("change", refresh);
+  }
+  $("threshold").addEventListener("input", () => {
+    $("threshold-value").textContent = $("threshold").value;
+    refresh();
+  });
+  for (const id of ["zoom", "grid", "bands"]) $(id).addEventListener("change", drawPreviews);
+  window.addEventListener("resize", drawPreviews);
+  $("array-name").addEventListener("input", () => {
+    arrayNameEdited = true;
+    updateDeclaration();
+  });
+  for (const id of ["memory", "defines"]) $(id).addEventListener("change", updateDeclaration);
+  $("copy-output").addEventListener("click", () => copyText($("output"), $("copy-output")));
+  $("copy-declaration").addEventListener("click", () => copyText($("declaration"), $("copy-declaration")));
+  $("download-output").addEventListener("click", () => download(result.output, result.outputName, "text/x-c"));
+  $("download-bmp").addEventListener("click", () => download(Picture.encodeBmp(prepared), toolInputName(), "image/bmp"));
+
+  applyLanguage();
+  updateModeControls();
+  talvorin.ready.then(() => document.body.classList.add("ready"));
+})();
