@@ -32,11 +32,11 @@ bool ReadSwitch(const std::string& argument) {
 
 }  // namespace
 
-bool ReadArguments(const std::vector<std::string>& arguments) {
-  if (arguments.empty()) return false;
+TCommandLine ReadArguments(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return TCommandLine::Syntax;
   Settings.InputFileName = arguments[0];
   for (std::size_t i = 1; i < arguments.size(); ++i) {
-    if (!ReadSwitch(arguments[i])) return false;
+    if (!ReadSwitch(arguments[i])) return TCommandLine::Refused;
   }
-  return true;
+  return TCommandLine::Convert;
 }

@@ -115,6 +115,13 @@ void Load(TBitmap& bitmap, TByteSource& in) {
   }
   in.Skip(std::uint64_t{colours - kept} * entrySize);
 
+  // The rows start where the file header says, when that lies past the
+  // colour table and inside the file; otherwise right after the table.
+  const std::uint64_t tableEnd = sizeof fileHeader + (core ? CoreHeaderSize : infoSize) +
+                                 std::uint64_t{colours} * entrySize;
+  const std::uint32_t pixelOffset = U32(fileHeader + 10);
+  if (pixelOffset > tableEnd && pixelOffset - tableEnd < in.Remaining()) in.Skip(pixelOffset - tableEnd);
+
   bitmap.Width = static_cast<std::int32_t>(width);
   bitmap.Height = static_cast<std::int32_t>(height < 0 ? -height : height);
   if (bitCount != 1) return;

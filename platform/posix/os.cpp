@@ -67,6 +67,22 @@ void OsClose(OsHandle file) {
 
 OsHandle OsStandardOutput() { return STDOUT_FILENO; }
 
+OsFileIdentity OsIdentify(OsHandle file) {
+  struct stat status {};
+  if (fstat(static_cast<int>(file), &status) != 0) RaiseInOutError();
+  return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+void OsRemoveFile(const std::string& name, const OsFileIdentity& identity) {
+  struct stat status {};
+  if (lstat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+      static_cast<std::uint64_t>(status.st_dev) != identity.Device ||
+      static_cast<std::uint64_t>(status.st_ino) != identity.Index) {
+    return;
+  }
+  if (unlink(name.c_str()) != 0) RaiseInOutError();
+}
+
 OsHandle OsOpenInput(const std::string& name) {
   // Only regular files: a FIFO or a device could block, never end, or act
   // on being opened (a FIFO's waiting writer would be let through). So the
@@ -125,5 +141,7 @@ bool OsStartConsole() {
   // as a failed write (EPIPE, EFBIG), not end the process.
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
-  return isatty(STDOUT_FILENO) == 1 && LocaleIsUtf8();
+  // Wherever the text goes, a terminal, a pipe to less or grep, or a log
+  // file, it is read in the locale's character set.
+  return LocaleIsUtf8();
 }
