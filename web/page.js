@@ -46,6 +46,7 @@
   }
 
   async function openFile(file) {
+    setBusy(true);
     const bytes = new Uint8Array(await file.arrayBuffer());
     const name = file.name && !/[\/\0]/.test(file.name) ? file.name : "image.png";
     const isBmp = bytes[0] === 0x42 && bytes[1] === 0x4d;
@@ -66,7 +67,7 @@
   function preparationOptions() {
     const explicit = document.querySelector('input[name="size"]:checked').value === "explicit";
     return {
-      size: explicit ? { width: sizeValue($("width")), height: sizeValue($("height")) } : null,
+      size: explicit ? { width: numberValue($("width"), 1), height: numberValue($("height"), 1) } : null,
       quarterTurns: Number($("rotate").value),
       flipX: $("flip-x").checked,
       flipY: $("flip-y").checked,
@@ -77,11 +78,11 @@
     };
   }
 
-  function sizeValue(input) {
+  // A number field's value within its bounds; written back only once the
+  // field is left, so that typing is never interrupted.
+  function numberValue(input, fallback) {
     const value = Math.round(Number(input.value));
-    const clamped = Math.min(Number(input.max), Math.max(1, Number.isFinite(value) ? value : 1));
-    if (String(clamped) !== input.value) input.value = clamped;
-    return clamped;
+    return Math.min(Number(input.max), Math.max(Number(input.min), Number.isFinite(value) && input.value !== "" ? value : fallback));
   }
 
   function toolArguments() {
@@ -89,12 +90,7 @@
     if ($("reverse").checked) args.push("/REV");
     if ($("decimal").checked) args.push("/DEC");
     if ($("no-mono-map").checked) args.push("/NMMP");
-    if (!$("per-line-width").checked) {
-      const input = $("per-line");
-      const value = Math.min(64, Math.max(4, Math.round(Number(input.value)) || 16));
-      input.value = value;
-      args.push(`/${value}`);
-    }
+    if (!$("per-line-width").checked) args.push(`/${numberValue($("per-line"), 16)}`);
     return args;
   }
 
@@ -110,7 +106,13 @@
   let running = null;
   let again = false;
 
+  // The result area is busy from a change until its result is shown.
+  function setBusy(busy) {
+    $("result").setAttribute("aria-busy", String(busy));
+  }
+
   async function refresh() {
+    setBusy(true);
     if (running) {
       again = true;
       return running;
@@ -118,13 +120,21 @@
     running = (async () => {
       do {
         again = false;
-        await convertOnce();
+        try {
+          await convertOnce();
+        } catch (error) {
+          // The page stays usable whatever went wrong with one picture.
+          result = null;
+          finish({ key: "failed", failed: true });
+          console.error(error);
+        }
       } while (again);
     })();
     try {
       await running;
     } finally {
       running = null;
+      setBusy(false);
     }
   }
 
@@ -153,7 +163,7 @@
 
   function outcome() {
     if (result.status === 0 && result.output) {
-      const values = Picture.parseByteList(new TextDecoder().decode(result.output));
+      const values = Picture.parseByteList(outputText());
       const width = values[0] + 256 * values[1];
       const height = values[2] + 256 * values[3];
       return { key: "done", values: { bytes: values.length, width, height } };
@@ -168,7 +178,7 @@
   function finish(next) {
     showStatus(next);
     $("console").textContent = result ? result.console : "";
-    const output = result && result.output ? new TextDecoder().decode(result.output) : "";
+    const output = outputText();
     $("output").value = output;
     $("output-name").textContent = result && result.output ? result.outputName : "";
     $("copy-output").disabled = !output;
@@ -195,6 +205,10 @@
 
   // ---- Declaration ----
 
+  function outputText() {
+    return result && result.output ? new TextDecoder().decode(result.output) : "";
+  }
+
   function arrayNameFrom(fileName) {
     const stem = fileName.replace(/\.[^.]*$/, "").replace(/[^A-Za-z0-9_]/g, "_");
     return /^[A-Za-z_]/.test(stem) ? stem : `image_${stem}`;
@@ -204,7 +218,7 @@
     const name = $("array-name").value;
     const valid = /^[A-Za-z_][A-Za-z0-9_]*$/.test(name);
     $("name-warning").hidden = valid;
-    const output = $("output").value;
+    const output = outputText();
     if (!output || !valid) {
       $("declaration").value = "";
       $("copy-declaration").disabled = true;
@@ -280,8 +294,7 @@
     } else {
       preparedCanvas.width = preparedCanvas.height = 0;
     }
-    const panel = result && result.output
-      ? Picture.decodeMonoMap(Picture.parseByteList(new TextDecoder().decode(result.output))) : null;
+    const panel = result && result.output ? Picture.decodeMonoMap(Picture.parseByteList(outputText())) : null;
     if (panel) {
       paint(panelCanvas, panel.width, panel.height, (i) => panel.lit[i], LIT, DARK);
     } else {
@@ -347,12 +360,16 @@
     refresh().then(() => $("prepare-bmp").focus());
   });
   for (const id of ["preparation", "settings"]) {
-    $(id).addEventListener("change", refresh);
+    $(id).addEventListener("input", refresh);
   }
   $("threshold").addEventListener("input", () => {
     $("threshold-value").textContent = $("threshold").value;
-    refresh();
   });
+  for (const [id, fallback] of [["width", 1], ["height", 1], ["per-line", 16]]) {
+    $(id).addEventListener("change", () => {
+      $(id).value = numberValue($(id), fallback);
+    });
+  }
   for (const id of ["zoom", "grid", "bands"]) $(id).addEventListener("change", drawPreviews);
   window.addEventListener("resize", drawPreviews);
   $("array-name").addEventListener("input", () => {

@@ -27,6 +27,7 @@ async function launch(options = {}) {
     ...options,
   });
   const page = context.pages()[0] || (await context.newPage());
+  page.setDefaultTimeout(10000);
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
   return {
