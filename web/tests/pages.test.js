@@ -31,7 +31,10 @@ async function convertsAt(url) {
   }
 }
 
-test("opened from disk", () => convertsAt(pageUrl));
+test("opened from disk, in one file of at most 400 KB", async () => {
+  assert.ok(fs.statSync(pagePath).size <= 400 * 1024, `${fs.statSync(pagePath).size} bytes`);
+  await convertsAt(pageUrl);
+});
 
 test("served over HTTP", async () => {
   const server = http.createServer((request, response) => {

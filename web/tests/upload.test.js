@@ -234,6 +234,32 @@ test("the declaration wraps the tool's bytes, which stay as they are", async () 
   }
 });
 
+test("a picture dropped or pasted is converted like a chosen one", async () => {
+  const browser = await launch({ locale: "en-US" });
+  const { page } = browser;
+  try {
+    await openPage(page);
+    for (const [event, name] of [["drop", "dropped.bmp"], ["paste", "pasted.bmp"]]) {
+      await page.evaluate(({ event, name, bytes }) => {
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([Uint8Array.from(bytes)], name));
+        const target = document.getElementById("drop");
+        if (event === "drop") {
+          target.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+        } else {
+          target.dispatchEvent(new ClipboardEvent("paste", { clipboardData: transfer, bubbles: true, cancelable: true }));
+        }
+      }, { event, name, bytes: [...makeBmp({ width: 8, height: 8, pixel: (x) => x % 2 })] });
+      await settled(page);
+      assert.equal(await page.textContent("#command-line"), `talvorin ${name}`);
+      assert.equal(await page.$eval("#output", (element) => element.value),
+        "0x08,0x00,0x08,0x00,\n0xFF,0x00,0xFF,0x00,0xFF,0x00,0xFF,0x00\n");
+    }
+  } finally {
+    await browser.close();
+  }
+});
+
 test("Japanese in a Japanese browser, and switchable", async () => {
   const browser = await launch({ locale: "ja-JP" });
   const { page } = browser;
