@@ -216,6 +216,14 @@ test("the declaration wraps the tool's bytes, which stay as they are", async () 
       `#define LOGO_WIDTH ${width}\n#define LOGO_HEIGHT ${height}\n\nconst unsigned char logo[] = {\n${body}\n};\n`);
     // A C compiler takes it as it is.
     execFileSync("gcc", ["-fsyntax-only", "-Wall", "-Werror", "-x", "c", "-"], { input: declaration });
+    await browser.context.grantPermissions(["clipboard-read", "clipboard-write"]);
+    const copied = async (button) => {
+      await page.click(button);
+      await page.waitForFunction((id) => document.querySelector(id).textContent === "Copied", button);
+      return page.evaluate(() => navigator.clipboard.readText());
+    };
+    assert.equal(await copied("#copy-declaration"), declaration);
+    assert.equal(await copied("#copy-output"), `${body}\n`);
 
     await page.fill("#array-name", "splash");
     await page.selectOption("#memory", "PROGMEM");
