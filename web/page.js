@@ -164,9 +164,14 @@
   function outcome() {
     if (result.status === 0 && result.output) {
       const values = Picture.parseByteList(outputText());
-      const width = values[0] + 256 * values[1];
-      const height = values[2] + 256 * values[3];
-      return { key: "done", values: { bytes: values.length, width, height } };
+      const panel = Picture.decodeMonoMap(values);
+      // Only exact black counts: a BMP of dark grey and light grey gives a
+      // panel all dark (or, with /REV, all lit). Say so and offer the cure.
+      const lit = panel.lit.reduce((sum, bit) => sum + bit, 0);
+      if (!prepared && panel.lit.length && lit === ($("reverse").checked ? panel.lit.length : 0)) {
+        return { key: "noBlack", failed: true };
+      }
+      return { key: "done", values: { bytes: values.length, width: panel.width, height: panel.height } };
     }
     if (!prepared) return { key: "bmpRefused", failed: true };
     if (prepared.width > Picture.LIMIT_WIDTH || prepared.height > Picture.LIMIT_HEIGHT) {

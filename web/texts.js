@@ -70,6 +70,7 @@ const TEXTS = {
     tooLarge: "320 × 240 を超えています。「320 × 240 以内に収める」を選ぶか、小さい大きさを指定してください。",
     bmpRefused: "talvorin はこの BMP を変換できません。「ふつうの画像として 1 ビットにする」で変換できます。",
     failed: "talvorin が変換できませんでした。表示を確かめてください。",
+    noBlack: "変換しましたが、真っ黒 (0, 0, 0) の画素がないので表示する点がありません。「ふつうの画像として 1 ビットにする」なら暗い画素が黒になります。",
   },
   en: {
     title: "talvorin: pictures to MMP bytes",
@@ -138,5 +139,6 @@ const TEXTS = {
     tooLarge: "That is larger than 320 × 240. Choose “Fit within 320 × 240” or a smaller size.",
     bmpRefused: "talvorin cannot convert this BMP. “Make it one-bit like any picture” converts it.",
     failed: "talvorin could not convert it. See its report.",
+    noBlack: "Converted, but no pixel is exactly black (0, 0, 0), so the panel shows nothing. “Make it one-bit like any picture” turns the dark pixels black.",
   },
 };

@@ -181,6 +181,19 @@ test("a failure says what to do and leaves the page usable", async () => {
     assert.equal(shown.status.failed, false);
     assert.deepEqual([litPixels(shown.c).width, litPixels(shown.c).height], [320, 240]);
 
+    // Two greys convert to nothing lit: said, and cured by preparing it.
+    const greys = path.join(folder, "greys.bmp");
+    fs.writeFileSync(greys, makeBmp({ width: 16, height: 8, palette: [[0x29, 0x29, 0x29], [0xfb, 0xfb, 0xfb]], pixel: (x) => x % 2 }));
+    await choose(page, greys);
+    shown = await pageOutput(page);
+    assert.match(shown.status.text, /no pixel is exactly black/);
+    assert.equal(litPixels(shown.c).lit.length, 0);
+    await page.click("#prepare-bmp");
+    await settled(page);
+    shown = await pageOutput(page);
+    assert.equal(shown.status.failed, false);
+    assert.equal(litPixels(shown.c).lit.length, 64);
+
     // Too large without fitting: the tool's refusal and a plain sentence.
     await choose(page, photo);
     await set(page, 'input[name="size"][value="explicit"]', true);
