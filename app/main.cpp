@@ -5,7 +5,7 @@
 #include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/failure_report.h"
-#include "platform/texts.h"
+#include "platform/console_texts.h"
 
 namespace {
 

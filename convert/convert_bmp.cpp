@@ -6,12 +6,12 @@
 #include "platform/file_names.h"
 #include "convert/monomap.h"
 #include "convert/settings.h"
-#include "platform/texts.h"
+#include "platform/console_texts.h"
 #include "convert/writer.h"
 
-std::string OutputFileName;
-
 namespace {
+
+std::string OutputFileName;
 
 constexpr std::int32_t MaxWidth = 320;
 constexpr std::int32_t MaxHeight = 240;

@@ -1,7 +1,4 @@
 #pragma once
-#include <string>
-
-extern std::string OutputFileName;
 
 // Converts Settings.InputFileName into its ".c" file and reports on the
 // console. A missing input is reported without a failure report; the result

@@ -39,6 +39,9 @@ bool OsFileExists(const std::string& name);
 // True when both names lead to one file that exists.
 bool OsSameFile(const std::string& a, const std::string& b);
 
-// Called once at start-up; true when standard output wants UTF-8 texts:
-// POSIX follows the locale, Windows a console in code page 65001.
-bool OsStartConsole();
+// Called once at start-up: failures come back as errors, never as a signal
+// (a closed pipe, a file-size limit) or a dialog box (a drive without its disk).
+void OsPrepareProcess();
+// True when standard output wants UTF-8 texts: POSIX follows the locale,
+// Windows a console in code page 65001.
+bool OsConsoleWantsUtf8();

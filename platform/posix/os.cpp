@@ -11,12 +11,12 @@
 
 #include "platform/failures.h"
 #include "platform/posix/os_error.h"
-#include "platform/texts.h"
+#include "platform/console_texts.h"
 
 namespace {
 
-[[noreturn]] void RaiseInOutError(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
-  throw EInOutError(OsErrorMessage(errno), file, line);
+[[noreturn]] void RaiseInOutError(TSourceLocation where = TSourceLocation::current()) {
+  throw EInOutError(OsErrorMessage(errno), where);
 }
 
 bool NamesUtf8(std::string_view locale) {
@@ -136,12 +136,13 @@ bool OsSameFile(const std::string& a, const std::string& b) {
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-bool OsStartConsole() {
+void OsPrepareProcess() {
   // A closed pipe, or a file grown past the file-size limit, must come back
   // as a failed write (EPIPE, EFBIG), not end the process.
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
-  // Wherever the text goes, a terminal, a pipe to less or grep, or a log
-  // file, it is read in the locale's character set.
-  return LocaleIsUtf8();
 }
+
+// Wherever the text goes, a terminal, a pipe to less or grep, or a log
+// file, it is read in the locale's character set.
+bool OsConsoleWantsUtf8() { return LocaleIsUtf8(); }

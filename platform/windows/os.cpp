@@ -6,14 +6,13 @@
 #include <string_view>
 
 #include "platform/failures.h"
-#include "platform/texts.h"
+#include "platform/console_texts.h"
 
 namespace {
 
 // Windows' own error number picks the message.
-[[noreturn]] void RaiseInOutError(DWORD error, const char* file = __builtin_FILE(),
-                                  int line = __builtin_LINE()) {
-  throw EInOutError(FileErrorMessage(static_cast<int>(error)), file, line);
+[[noreturn]] void RaiseInOutError(DWORD error, TSourceLocation where = TSourceLocation::current()) {
+  throw EInOutError(FileErrorMessage(static_cast<int>(error)), where);
 }
 
 HANDLE AsHandle(OsHandle file) { return reinterpret_cast<HANDLE>(file); }
@@ -154,9 +153,12 @@ bool OsSameFile(const std::string& a, const std::string& b) {
          first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
 }
 
-bool OsStartConsole() {
+void OsPrepareProcess() {
   // A drive without its disk fails like any other name instead of asking in a dialog box.
   SetErrorMode(SEM_FAILCRITICALERRORS);
+}
+
+bool OsConsoleWantsUtf8() {
   DWORD mode = 0;
   return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0 && GetConsoleOutputCP() == CP_UTF8;
 }

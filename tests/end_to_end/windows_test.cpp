@@ -107,6 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Another program holds the file open without sharing it.
         RawLineCase{"HeldOutput", "talvorin.exe pic.bmp", PicAndOldOutput,
                     FailureReport("EInOutError", "I/O ｴﾗｰ (32)"), 1, PicAndOldOutput, "pic.c"},
+        // Devices are refused by name, before they are opened and read.
+        RawLineCase{"ConsoleAsInput", "talvorin.exe CON", PicOnly,
+                    FailureReport("EFOpenError", "ﾌｧｲﾙ CON は開けません"), 1, PicOnly},
+        RawLineCase{"NullDeviceWithExtension", "talvorin.exe NUL.bmp", PicOnly,
+                    FailureReport("EFOpenError", "ﾌｧｲﾙ NUL.bmp は開けません"), 1, PicOnly},
         RawLineCase{"HeldInput", "talvorin.exe pic.bmp", PicOnly,
                     FailureReport("EFOpenError", "ﾌｧｲﾙ pic.bmp は開けません"), 1, PicOnly, "pic.bmp"}),
     [](const auto& info) { return std::string(info.param.name); });
