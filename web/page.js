@@ -59,7 +59,13 @@
   }
 
   function takeFirstFile(files) {
-    if (files && files.length) openFile(files[0]);
+    if (!files || !files.length) return;
+    openFile(files[0]).catch((error) => {
+      // A file that cannot even be read: say so and stay usable.
+      console.error(error);
+      showStatus({ key: "undecodable", failed: true });
+      setBusy(false);
+    });
   }
 
   // ---- Conversion ----

@@ -53,8 +53,8 @@ test("served over HTTP", async () => {
   }
 });
 
-test("the page fits a 360 px window and a desktop one; screenshots under build/", async () => {
-  const folder = path.join(repository, "build/web/screenshots");
+test("the page fits a 360 px window and a desktop one; screenshots beside it", async () => {
+  const folder = path.join(path.dirname(pagePath), "screenshots");
   fs.mkdirSync(folder, { recursive: true });
   for (const [label, width] of [["narrow", 360], ["desktop", 1280]]) {
     const browser = await launch({ locale: "ja-JP", viewport: { width, height: 900 } });
