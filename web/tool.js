@@ -3,7 +3,7 @@
 // {status, console, output, outputName}.
 "use strict";
 
-const talvorin = (() => {
+window.talvorin = (() => {
   const folder = "/work";
   let consoleBytes = [];
 

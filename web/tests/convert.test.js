@@ -90,7 +90,7 @@ test("many runs in one page leave no state behind", async () => {
   }
 });
 
-test("bad arguments are refused with a clear error", async () => {
+test("talvorin is a property of the window; bad arguments are refused with a clear error", async () => {
   const browser = await launch();
   try {
     await openPage(browser.page);
@@ -110,12 +110,13 @@ test("bad arguments are refused with a clear error", async () => {
           out.push(error.name);
         }
       }
+      out.push(typeof window.talvorin.convert);
       // The page is still usable afterwards.
       const after = await talvorin.convert(new Uint8Array(0), []);
       out.push(after.status);
       return out;
     });
-    assert.deepEqual(messages, ["TypeError", "TypeError", "TypeError", "TypeError", 1]);
+    assert.deepEqual(messages, ["TypeError", "TypeError", "TypeError", "TypeError", "function", 1]);
   } finally {
     await browser.close();
   }
