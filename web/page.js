@@ -52,7 +52,7 @@
     const isBmp = bytes[0] === 0x42 && bytes[1] === 0x4d;
     source = { name, bytes, isBmp, image: bytes.length ? await decodePicture(bytes) : null };
     usePicture = false;
-    if (!arrayNameEdited) $("array-name").value = arrayNameFrom(name);
+    if (!arrayNameEdited) $("array-name").value = Declaration.nameFrom(name);
     $("file-info").removeAttribute("data-text");
     $("file-info").textContent = `${name} (${bytes.length.toLocaleString()} B)`;
     await refresh();
@@ -220,75 +220,29 @@
     return result && result.output ? new TextDecoder().decode(result.output) : "";
   }
 
-  function arrayNameFrom(fileName) {
-    const stem = fileName.replace(/\.[^.]*$/, "").replace(/[^A-Za-z0-9_]/g, "_");
-    return /^[A-Za-z_]/.test(stem) ? stem : `image_${stem}`;
-  }
-
   function updateDeclaration() {
     const name = $("array-name").value;
-    const valid = /^[A-Za-z_][A-Za-z0-9_]*$/.test(name);
+    const valid = Declaration.isValidName(name);
     $("name-warning").hidden = valid;
     const output = outputText();
-    if (!output || !valid) {
-      $("declaration").value = "";
-      $("copy-declaration").disabled = true;
-      return;
-    }
-    const values = Picture.parseByteList(output);
-    const memory = $("memory").value;
-    const lines = [];
-    if (memory === "PROGMEM") lines.push("#include <avr/pgmspace.h>", "");
-    if ($("defines").checked) {
-      const upper = name.toUpperCase();
-      lines.push(`#define ${upper}_WIDTH ${values[0] + 256 * values[1]}`);
-      lines.push(`#define ${upper}_HEIGHT ${values[2] + 256 * values[3]}`, "");
-    }
-    const head = memory === "PROGMEM" ? `const unsigned char ${name}[] PROGMEM = {`
-      : memory === "__code" ? `__code const unsigned char ${name}[] = {`
-      : `const unsigned char ${name}[] = {`;
-    lines.push(head, output.replace(/\r\n$/, "").replace(/\r\n/g, "\n"), "};", "");
-    $("declaration").value = lines.join("\n");
-    $("copy-declaration").disabled = false;
+    const usable = Boolean(output) && valid;
+    $("declaration").value = usable
+      ? Declaration.text({ name, memory: $("memory").value, defines: $("defines").checked, output }) : "";
+    $("copy-declaration").disabled = !usable;
   }
 
   // ---- Previews ----
-
-  function zoomFor(width, height) {
-    const chosen = $("zoom").value;
-    if (chosen !== "auto") return Number(chosen);
-    const room = $("preview").clientWidth - 8;
-    return Math.max(1, Math.min(8, Math.floor(room / Math.max(1, width)), Math.floor(480 / Math.max(1, height))));
-  }
-
-  // Paints one pixel per zoom × zoom square, then the grid and the bands.
-  function paint(canvas, width, height, isOn, on, off) {
-    const zoom = zoomFor(width, height);
-    canvas.width = width * zoom;
-    canvas.height = height * zoom;
-    canvas.style.width = `${canvas.width}px`;
-    const context = canvas.getContext("2d");
-    const pixels = context.createImageData(width, height);
-    for (let i = 0; i < width * height; i += 1) pixels.data.set(isOn(i) ? on : off, i * 4);
-    const small = new OffscreenCanvas(Math.max(1, width), Math.max(1, height));
-    small.getContext("2d").putImageData(pixels, 0, 0);
-    context.imageSmoothingEnabled = false;
-    context.drawImage(small, 0, 0, canvas.width, canvas.height);
-    if ($("grid").checked && zoom >= 4) {
-      context.fillStyle = "rgba(128, 128, 128, 0.45)";
-      for (let x = 1; x < width; x += 1) context.fillRect(x * zoom, 0, 1, canvas.height);
-      for (let y = 1; y < height; y += 1) context.fillRect(0, y * zoom, canvas.width, 1);
-    }
-    if ($("bands").checked) {
-      context.fillStyle = "rgba(230, 40, 40, 0.85)";
-      for (let y = 8; y < height; y += 8) context.fillRect(0, y * zoom - 1, canvas.width, 2);
-    }
-  }
 
   const BLACK = [0, 0, 0, 255];
   const WHITE = [255, 255, 255, 255];
   const LIT = [170, 230, 255, 255];
   const DARK = [10, 24, 36, 255];
+
+  function paint(canvas, width, height, isOn, on, off) {
+    const chosen = $("zoom").value;
+    const zoom = chosen === "auto" ? Preview.fittingZoom(width, height, $("preview").clientWidth - 8, 480) : Number(chosen);
+    Preview.paint(canvas, { width, height, isOn, on, off, zoom, grid: $("grid").checked, bands: $("bands").checked });
+  }
 
   function drawPreviews() {
     const preparedCanvas = $("prepared-canvas");
@@ -296,6 +250,7 @@
     if (prepared) {
       paint(preparedCanvas, prepared.width, prepared.height, (i) => prepared.black[i], BLACK, WHITE);
     } else if (source && source.isBmp && source.image) {
+      // The BMP as the browser sees it; only exact black is black.
       const { width, height } = source.image;
       const context = Object.assign(document.createElement("canvas"), { width, height }).getContext("2d");
       context.drawImage(source.image, 0, 0);

@@ -194,6 +194,14 @@ test("a failure says what to do and leaves the page usable", async () => {
     assert.equal(shown.status.failed, false);
     assert.equal(litPixels(shown.c).lit.length, 64);
 
+    // An image without pixels converts to its header alone.
+    const hollow = path.join(folder, "hollow.bmp");
+    fs.writeFileSync(hollow, makeBmp({ width: 0, height: 8, pixel: () => 0 }));
+    await choose(page, hollow);
+    shown = await pageOutput(page);
+    assert.equal(shown.status.failed, false, shown.status.text);
+    assert.equal(shown.c, "0x00,0x00,0x08,0x00\n");
+
     // Too large without fitting: the tool's refusal and a plain sentence.
     await choose(page, photo);
     await set(page, 'input[name="size"][value="explicit"]', true);
