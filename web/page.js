@@ -249,8 +249,8 @@
     const panelCanvas = $("panel-canvas");
     if (prepared) {
       paint(preparedCanvas, prepared.width, prepared.height, (i) => prepared.black[i], BLACK, WHITE);
-    } else if (source && source.isBmp && source.image) {
-      // The BMP as the browser sees it; only exact black is black.
+    } else if (source && source.isBmp && source.image && result && result.status === 0) {
+      // The BMP the tool took, as the browser sees it; only exact black is black.
       const { width, height } = source.image;
       const context = Object.assign(document.createElement("canvas"), { width, height }).getContext("2d");
       context.drawImage(source.image, 0, 0);
