@@ -32,5 +32,6 @@ TALVORIN_COMMAND="$PWD/build/bench/talvorin" ctest --test-dir build/test-g++ --o
 
 # talvorin.exe under Wine, through the GCC build's end-to-end tests.
 bash scripts/test_windows.sh build/test-g++ build/windows
+bash scripts/test_web.sh build/test-g++
 
 bash scripts/hardening.sh build
