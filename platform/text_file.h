@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/os.h"
+#include "platform/os_types.h"
 
 // A text file, its lines ending in CR LF. What is written is gathered in
 // memory and written in large pieces; every failure raises EInOutError, at
