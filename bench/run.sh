@@ -1,22 +1,29 @@
 #!/usr/bin/env bash
-# Builds the release binary with GCC (build/bench, with the micro-benchmarks)
-# and with Clang (build/bench-clang), runs the benchmarks, then measures
-# whole conversions of a 320 x 240 one-bit image by both binaries next to
-# copying the file (cp) and dumping it as C bytes (xxd -i): instructions
-# (callgrind), wall time (hyperfine) and peak memory (GNU time), with the
-# default settings and with /DEC, /REV and "/NMMP /64", each as a ratio
-# against its target.
+# Builds the release binary with GCC (BUILD_ROOT/bench, with the
+# micro-benchmarks) and with Clang (BUILD_ROOT/bench-clang), runs the
+# benchmarks, then measures whole conversions of a 320 x 240 one-bit image
+# by both binaries next to copying the file (cp) and dumping it as C bytes
+# (xxd -i): instructions (callgrind), wall time (hyperfine) and peak memory
+# (GNU time), with the default settings and with /DEC, /REV and "/NMMP /64",
+# each as a ratio against its target.
 #
-#   bash bench/run.sh          many timed runs; fails when a target is missed
-#   bash bench/run.sh --quick  few timed runs, for CI: fails only when an
-#                              instruction target is missed, as instruction
-#                              counts do not vary from run to run; wall time
-#                              and memory are reported only
+#   bash bench/run.sh [BUILD_ROOT]          many timed runs; fails when a
+#                                           target is missed
+#   bash bench/run.sh --quick [BUILD_ROOT]  few timed runs, for CI: fails only
+#                                           when an instruction target is
+#                                           missed, as instruction counts do
+#                                           not vary from run to run; wall
+#                                           time and memory are reported only
+# BUILD_ROOT defaults to build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 quick=false
-if [[ "${1:-}" == --quick ]]; then quick=true; fi
+if [[ "${1:-}" == --quick ]]; then
+  quick=true
+  shift
+fi
+root=$(realpath -m "${1:-build}")
 if $quick; then
   min_time=0.01 warmup=3 runs=30 memory_runs=3
 else
@@ -26,20 +33,20 @@ fi
 # The README's release build, once with each compiler; talvorin itself is
 # the same with or without the benchmarks.
 compilers=(g++ clang++)
-builds=(build/bench build/bench-clang)
-cmake -S . -B build/bench -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+builds=("$root/bench" "$root/bench-clang")
+cmake -S . -B "${builds[0]}" -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
   -DTALVORIN_BENCHMARKS=ON >/dev/null
-cmake --build build/bench -j "$(nproc)" >/dev/null
-cmake -S . -B build/bench-clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+cmake --build "${builds[0]}" -j "$(nproc)" >/dev/null
+cmake -S . -B "${builds[1]}" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
   >/dev/null
-cmake --build build/bench-clang -j "$(nproc)" --target talvorin >/dev/null
+cmake --build "${builds[1]}" -j "$(nproc)" --target talvorin >/dev/null
 
 echo "== Micro-benchmarks (g++)"
-build/bench/bench/micro_benchmarks --benchmark_min_time="$min_time"
+"${builds[0]}/bench/micro_benchmarks" --benchmark_min_time="$min_time"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-build/bench/bench/make_test_image "$work/pic.bmp"
+"${builds[0]}/bench/make_test_image" "$work/pic.bmp"
 for i in "${!compilers[@]}"; do
   mkdir "$work/${compilers[$i]}"
   cp "${builds[$i]}/talvorin" "$work/${compilers[$i]}/"

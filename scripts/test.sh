@@ -18,7 +18,7 @@ packages+=(libbenchmark-dev valgrind hyperfine xxd time llvm)
 packages+=(libclang-rt-14-dev valgrind)
 bash scripts/install_missing.sh --no-install-recommends "${packages[@]}"
 
-bash bench/run.sh --quick
+bash bench/run.sh --quick build
 
 for compiler in g++ clang++; do
   build="build/test-${compiler}"
