@@ -7,7 +7,7 @@
 namespace {
 
 const std::string Source = TALVORIN_SOURCE_DIR;
-const char* const Documents[] = {"README.md", "man/talvorin.1"};
+const char* const Documents[] = {"README.md", "man/talvorin.1", "man/ja/talvorin.1"};
 
 // The worked example of the MMP layout that README.md and the manual page
 // show: a picture, # for black, and the file talvorin writes for it.
@@ -42,11 +42,13 @@ TEST(DocumentationTest, TheManualsExampleReportsWhatTheToolSays) {
   folder.Write("logo.bmp", ReadFile(Source + "/samples/logo.bmp").value_or(""));
   const RunResult run = RunTalvorin({"logo.bmp", "/16"}, folder.Path());
   EXPECT_NE(run.Output.find(SummaryLine(196, 13)), std::string::npos);
-  EXPECT_NE(ReadFile(Source + "/man/talvorin.1").value_or("").find("196バイト変換 13行出力"), std::string::npos);
+  for (const char* page : {"/man/talvorin.1", "/man/ja/talvorin.1"}) {
+    EXPECT_NE(ReadFile(Source + page).value_or("").find("196バイト変換 13行出力"), std::string::npos) << page;
+  }
 }
 
 TEST(DocumentationTest, TheManualPagesRenderWithoutWarnings) {
-  for (const char* page : {"talvorin.1", "talvorin-view.1"}) {
+  for (const char* page : {"talvorin.1", "talvorin-view.1", "ja/talvorin.1"}) {
     const RunResult groff =
         RunProgram({"groff", "-man", "-ww", "-z", "-K", "utf8", "-Tutf8", Source + "/man/" + page}, Source);
     EXPECT_EQ(groff.ExitStatus, 0) << page;
