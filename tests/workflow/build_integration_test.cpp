@@ -24,7 +24,7 @@ TEST(InstallTest, PutsTheCommandsTheManualsAndTheCmakePackage) {
   const std::string& prefix = package.Prefix();
   EXPECT_TRUE(IsExecutable(prefix + "/bin/talvorin"));
   EXPECT_TRUE(IsExecutable(prefix + "/bin/talvorin-view"));
-  for (const char* file : {"/share/man/man1/talvorin.1", "/share/man/man1/talvorin-view.1",
+  for (const char* file : {"/share/man/man1/talvorin.1.gz", "/share/man/man1/talvorin-view.1.gz", "/share/man/ja/man1/talvorin.1.gz",
                            "/share/cmake/talvorin/talvorinConfig.cmake",
                            "/share/cmake/talvorin/talvorinConfigVersion.cmake"}) {
     struct stat status {};
