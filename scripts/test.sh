@@ -15,6 +15,9 @@ packages+=(dpkg-dev file groff-base)
 packages+=(libbenchmark-dev valgrind hyperfine xxd time)
 # Sanitizer runtimes, libFuzzer and valgrind for scripts/hardening.sh.
 packages+=(libclang-rt-14-dev valgrind)
+# The documents' checks: lintian, the manual pages (Japanese too), the image
+# recipes and the flash examples' three toolchains.
+packages+=(lintian man-db locales imagemagick netpbm gcc-avr avr-libc sdcc gcc-arm-none-eabi binutils-arm-none-eabi)
 bash scripts/install_missing.sh --no-install-recommends "${packages[@]}"
 
 bash bench/run.sh --quick
