@@ -1,8 +1,7 @@
 #include "app/arguments.h"
 
-#include "platform/failures.h"
 #include "convert/settings.h"
-#include "platform/text_routines.h"
+#include "platform/string_routines.h"
 
 namespace {
 
@@ -18,25 +17,20 @@ bool ReadSwitch(const std::string& argument) {
   } else if (SameText(argument, "/NMMP")) {
     Settings.MonoMapMode = false;
   } else {
-    std::int32_t value = 0;
-    try {
-      value = StrToInt(std::string_view(argument).substr(1));
-    } catch (const EConvertError&) {
-      return false;
-    }
-    if (value != 0 && (value < MinBytesPerLine || value > MaxBytesPerLine)) return false;
-    Settings.BytesPerLine = value;
+    const std::optional<std::int32_t> value = TryStrToInt(std::string_view(argument).substr(1));
+    if (!value || (*value != 0 && (*value < MinBytesPerLine || *value > MaxBytesPerLine))) return false;
+    Settings.BytesPerLine = *value;
   }
   return true;
 }
 
 }  // namespace
 
-bool ReadArguments(const std::vector<std::string>& arguments) {
-  if (arguments.empty()) return false;
+TCommandLine ReadArguments(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return TCommandLine::Syntax;
   Settings.InputFileName = arguments[0];
   for (std::size_t i = 1; i < arguments.size(); ++i) {
-    if (!ReadSwitch(arguments[i])) return false;
+    if (!ReadSwitch(arguments[i])) return TCommandLine::Refused;
   }
-  return true;
+  return TCommandLine::Convert;
 }

@@ -2,6 +2,14 @@
 #include <string>
 #include <vector>
 
-// Reads the arguments into Settings. False when the syntax text is wanted
-// instead of a conversion: no arguments, or a switch that is rejected.
-bool ReadArguments(const std::vector<std::string>& arguments);
+// What the command line asks for.
+enum class TCommandLine {
+  Convert,
+  // No arguments at all: the syntax text, asked for.
+  Syntax,
+  // A switch that is rejected: the syntax text, and a failed run.
+  Refused
+};
+
+// Reads the arguments into Settings.
+TCommandLine ReadArguments(const std::vector<std::string>& arguments);

@@ -1,11 +1,21 @@
 #include "app/arguments.h"
+#include "app/syntax.h"
+#include "convert/convert_bmp.h"
+#include "convert/settings.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
-#include "convert/convert_bmp.h"
 #include "platform/failure_report.h"
-#include "convert/settings.h"
-#include "app/syntax.h"
-#include "platform/texts.h"
+#include "platform/console_texts.h"
+
+namespace {
+
+// Exit statuses: a make rule or script must see a refused command line or a
+// missing input as the failure it is.
+constexpr int Done = 0;
+constexpr int Failed = 1;
+constexpr int Refused = 2;
+
+}  // namespace
 
 int main(int argc, char** argv) {
   StartConsole();
@@ -14,14 +24,19 @@ int main(int argc, char** argv) {
     WriteConsoleLine(Text(TextId::Credit));
     WriteConsoleLine("");
     SetDefaultSettings();
-    if (ReadArguments(ProgramArguments(argc, argv))) {
-      ConvertBmp();
-    } else {
-      ShowSyntax();
+    switch (ReadArguments(ProgramArguments(argc, argv))) {
+      case TCommandLine::Convert:
+        return ConvertBmp() ? Done : Failed;
+      case TCommandLine::Syntax:
+        ShowSyntax();
+        return Done;
+      case TCommandLine::Refused:
+        ShowSyntax();
+        return Refused;
     }
-    return 0;
+    return Failed;
   } catch (...) {
     ReportCurrentFailure();
-    return 1;
+    return Failed;
   }
 }

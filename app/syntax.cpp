@@ -1,7 +1,7 @@
 #include "app/syntax.h"
 
 #include "platform/console.h"
-#include "platform/texts.h"
+#include "platform/console_texts.h"
 
 void ShowSyntax() {
   for (const TextId line : {TextId::Syntax1, TextId::Syntax2, TextId::Syntax3, TextId::Syntax4,

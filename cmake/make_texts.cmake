@@ -1,4 +1,4 @@
-# Turns platform/texts.txt (UTF-8) into a C++ header holding every text both
+# Turns platform/console_texts.txt (UTF-8) into a C++ header holding every text both
 # in CP932 and in UTF-8, as escaped byte strings. The system's iconv does the
 # conversion so that no compiler's execution character set is involved.
 # Inputs: TEXTS, OUTPUT, ICONV.
@@ -58,7 +58,7 @@ foreach(i RANGE ${last})
   string(APPEND cp932_table "  \"${cp932_text}\",\n")
 endforeach()
 
-file(WRITE "${OUTPUT}.new" "// Made by the build from platform/texts.txt. Do not edit.
+file(WRITE "${OUTPUT}.new" "// Made by the build from platform/console_texts.txt. Do not edit.
 #pragma once
 #include <string_view>
 

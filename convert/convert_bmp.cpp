@@ -6,12 +6,12 @@
 #include "platform/file_names.h"
 #include "convert/monomap.h"
 #include "convert/settings.h"
-#include "platform/texts.h"
+#include "platform/console_texts.h"
 #include "convert/writer.h"
 
-std::string OutputFileName;
-
 namespace {
+
+std::string OutputFileName;
 
 constexpr std::int32_t MaxWidth = 320;
 constexpr std::int32_t MaxHeight = 240;
@@ -52,12 +52,26 @@ void WriteSummary() {
   WriteConsoleLine(line);
 }
 
+// A failed run leaves no empty or partial output behind, where a build
+// would take it for a converted image.
+void DiscardOutput() {
+  // The first failure is the one to report.
+  try {
+    if (IsOpen(OutputFile)) CloseFile(OutputFile);
+  } catch (const Exception&) {
+  }
+  try {
+    Erase(OutputFile);
+  } catch (const Exception&) {
+  }
+}
+
 }  // namespace
 
-void ConvertBmp() {
+bool ConvertBmp() {
   if (!FileExists(Settings.InputFileName)) {
     WriteConsoleLine(Settings.InputFileName + std::string(Text(TextId::InputMissing)));
-    return;
+    return false;
   }
   OutputFileName = ChangeFileExt(Settings.InputFileName, ".c");
   // Converting would destroy the input.
@@ -75,18 +89,14 @@ void ConvertBmp() {
     CheckImage(bitmap);
     WriteMonoMap(bitmap);
     FinishOutput();
+    bitmap = TBitmap{};
+    CloseFile(OutputFile);
   } catch (...) {
     bitmap = TBitmap{};
-    if (IsOpen(OutputFile)) {
-      try {
-        CloseFile(OutputFile);
-      } catch (const Exception&) {
-        // The first failure is the one to report.
-      }
-    }
+    DiscardOutput();
     throw;
   }
-  bitmap = TBitmap{};
-  CloseFile(OutputFile);
+  // The output is complete: a failure from here on keeps it.
   WriteSummary();
+  return true;
 }

@@ -99,7 +99,11 @@ ModelImage Model(std::string_view file) {
   image.RowBytes = (static_cast<std::uint64_t>(image.Width) + 31) / 32 * 4;
   std::uint64_t length = image.RowBytes * static_cast<std::uint64_t>(image.Height);
   if (imageSize != 0 && imageSize < length) length = imageSize;
-  image.Rows = file.substr(table + image.Colours * entrySize, length);
+  // The file header's pixel offset counts only past the colour table and inside the file.
+  std::uint64_t start = table + image.Colours * entrySize;
+  const std::uint64_t pixelOffset = Little(file, 10, 4);
+  if (pixelOffset > start && pixelOffset < file.size()) start = pixelOffset;
+  image.Rows = file.substr(start, length);
   return image;
 }
 

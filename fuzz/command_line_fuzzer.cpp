@@ -13,8 +13,7 @@
 #include "convert/settings.h"
 #include "fuzz/check.h"
 #include "platform/command_line.h"
-#include "platform/failures.h"
-#include "platform/text_routines.h"
+#include "platform/string_routines.h"
 
 namespace {
 
@@ -69,24 +68,16 @@ std::optional<std::int32_t> ModelInteger(std::string_view text) {
   return static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value));
 }
 
-std::optional<std::int32_t> Parsed(std::string_view text) {
-  try {
-    return StrToInt(text);
-  } catch (const EConvertError&) {
-    return std::nullopt;
-  }
-}
-
 void CheckInteger(std::string_view text) {
-  const std::optional<std::int32_t> value = Parsed(text);
+  const std::optional<std::int32_t> value = TryStrToInt(text);
   FUZZ_CHECK(value == ModelInteger(text));
   if (!value) return;
   // Printing and reading again gives the same number, in either base.
   char hex[9];
   const auto [end, error] = std::to_chars(hex, hex + sizeof hex, static_cast<std::uint32_t>(*value), 16);
   FUZZ_CHECK(error == std::errc{});
-  FUZZ_CHECK(Parsed(std::to_string(*value)) == value);
-  FUZZ_CHECK(Parsed("  $" + std::string(hex, end)) == value);
+  FUZZ_CHECK(TryStrToInt(std::to_string(*value)) == value);
+  FUZZ_CHECK(TryStrToInt("  $" + std::string(hex, end)) == value);
 }
 
 std::string Lower(std::string_view text) {
@@ -97,13 +88,13 @@ std::string Lower(std::string_view text) {
   return lower;
 }
 
-// What the command line should leave in the settings; false for the syntax text.
-bool ModelArguments(const std::vector<std::string>& arguments, TConvertSettings& settings) {
-  if (arguments.empty()) return false;
+// What the command line should leave in the settings, and what it asks for.
+TCommandLine ModelArguments(const std::vector<std::string>& arguments, TConvertSettings& settings) {
+  if (arguments.empty()) return TCommandLine::Syntax;
   settings.InputFileName = arguments[0];
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument[0] != '/') return false;
+    if (argument[0] != '/') return TCommandLine::Refused;
     const std::string lower = Lower(argument);
     if (lower == "/dec") {
       settings.DecimalMode = true;
@@ -113,11 +104,11 @@ bool ModelArguments(const std::vector<std::string>& arguments, TConvertSettings&
       settings.MonoMapMode = false;
     } else {
       const std::optional<std::int32_t> value = ModelInteger(std::string_view(argument).substr(1));
-      if (!value || (*value != 0 && (*value < 4 || *value > 64))) return false;
+      if (!value || (*value != 0 && (*value < 4 || *value > 64))) return TCommandLine::Refused;
       settings.BytesPerLine = *value;
     }
   }
-  return true;
+  return TCommandLine::Convert;
 }
 
 }  // namespace
@@ -135,8 +126,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Settings.InputFileName.clear();
   SetDefaultSettings();
   TConvertSettings expected = Settings;
-  const bool accepted = ReadArguments(arguments);
-  FUZZ_CHECK(accepted == ModelArguments(arguments, expected));
+  const TCommandLine asked = ReadArguments(arguments);
+  FUZZ_CHECK(asked == ModelArguments(arguments, expected));
   FUZZ_CHECK(Settings.InputFileName == expected.InputFileName);
   FUZZ_CHECK(Settings.BytesPerLine == expected.BytesPerLine);
   FUZZ_CHECK(Settings.ReverseMode == expected.ReverseMode);

@@ -5,7 +5,7 @@
 
 #include "platform/failures.h"
 #include "platform/os.h"
-#include "platform/texts.h"
+#include "platform/console_texts.h"
 
 namespace {
 
@@ -33,9 +33,8 @@ class TFileSource final : public TByteSource {
   OsHandle handle_;
 };
 
-[[noreturn]] void RaiseInvalidGraphic(const char* file = __builtin_FILE(),
-                                      int line = __builtin_LINE()) {
-  throw EInvalidGraphic(std::string(Text(TextId::InvalidBitmap)), file, line);
+[[noreturn]] void RaiseInvalidGraphic(TSourceLocation where = TSourceLocation::current()) {
+  throw EInvalidGraphic(std::string(Text(TextId::InvalidBitmap)), where);
 }
 
 class TMemorySource final : public TByteSource {
@@ -63,73 +62,120 @@ std::uint32_t U32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0] | p[1] << 8 | p[2] << 16) | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-constexpr std::uint32_t CoreHeaderSize = 12;
-constexpr std::uint32_t InfoHeaderSize = 40;
+// The fields this decoder reads, by their offsets within each header.
+namespace FileHeader {
+constexpr std::size_t Signature = 0, PixelOffset = 10, Length = 14;
+}
+// OS/2's 12-byte header, with 3-byte colour entries.
+namespace CoreHeader {
+constexpr std::size_t Width = 4, Height = 6, Planes = 8, BitCount = 10, Length = 12;
+}
+// Windows' 40-byte header and its longer successors, with 4-byte colour entries.
+namespace InfoHeader {
+constexpr std::size_t Size = 0, Width = 4, Height = 8, Planes = 12, BitCount = 14, Compression = 16,
+                      ImageSize = 20, ColoursUsed = 32, Length = 40;
+}
+
+// What the headers say, as far as the decoder needs it.
+struct THeaders {
+  std::uint32_t PixelOffset = 0;
+  std::uint32_t InfoSize = 0;
+  bool Core = false;
+  std::int64_t Width = 0, Height = 0;  // a negative height: rows stored top-down
+  std::uint16_t BitCount = 0;
+  std::uint32_t ImageSize = 0;  // 0: as large as the image
+  std::uint32_t Colours = 0;    // 0: the bit count's default
+};
+
+void ReadFileHeader(TByteSource& in, THeaders& headers) {
+  std::uint8_t field[FileHeader::Length];
+  in.Read(field, sizeof field);
+  if (field[FileHeader::Signature] != 'B' || field[FileHeader::Signature + 1] != 'M') RaiseInvalidGraphic();
+  headers.PixelOffset = U32(field + FileHeader::PixelOffset);
+}
+
+void ReadInfoHeader(TByteSource& in, THeaders& headers) {
+  std::uint8_t field[InfoHeader::Length];
+  in.Read(field, 4);
+  headers.InfoSize = U32(field + InfoHeader::Size);
+  headers.Core = headers.InfoSize == CoreHeader::Length;
+  if (!headers.Core && headers.InfoSize < InfoHeader::Length) RaiseInvalidGraphic();
+  in.Read(field + 4, (headers.Core ? CoreHeader::Length : InfoHeader::Length) - 4);
+
+  std::uint16_t planes;
+  std::uint32_t compression = 0;
+  if (headers.Core) {
+    headers.Width = U16(field + CoreHeader::Width);
+    headers.Height = U16(field + CoreHeader::Height);
+    planes = U16(field + CoreHeader::Planes);
+    headers.BitCount = U16(field + CoreHeader::BitCount);
+  } else {
+    in.Skip(headers.InfoSize - InfoHeader::Length);
+    headers.Width = static_cast<std::int32_t>(U32(field + InfoHeader::Width));
+    headers.Height = static_cast<std::int32_t>(U32(field + InfoHeader::Height));
+    planes = U16(field + InfoHeader::Planes);
+    headers.BitCount = U16(field + InfoHeader::BitCount);
+    compression = U32(field + InfoHeader::Compression);
+    headers.ImageSize = U32(field + InfoHeader::ImageSize);
+    headers.Colours = U32(field + InfoHeader::ColoursUsed);
+  }
+  if (planes != 1 || headers.Width < 0 || headers.Height == INT32_MIN) RaiseInvalidGraphic();
+  if (headers.BitCount == 1 && compression != 0) RaiseInvalidGraphic();
+  if (headers.Colours == 0) {
+    headers.Colours = headers.BitCount == 1 ? 2 : headers.BitCount == 4 ? 16 : headers.BitCount == 8 ? 256 : 0;
+  }
+}
+
+// Only the two entries a one-bit pixel can select are kept; the rest is
+// passed over. Then on to where the rows start: where the file header says,
+// when that lies past the colour table and inside the file; otherwise right
+// after the table.
+void ReadColourTable(TByteSource& in, const THeaders& headers, TBitmap& bitmap) {
+  const std::uint32_t entrySize = headers.Core ? 3 : 4;
+  const std::uint32_t kept = std::min<std::uint32_t>(headers.Colours, 2);
+  for (std::uint32_t i = 0; i < kept; ++i) {
+    std::uint8_t entry[4];
+    in.Read(entry, entrySize);
+    bitmap.Canvas.Palette[i] = static_cast<TColor>(entry[2] | entry[1] << 8 | entry[0] << 16);
+  }
+  in.Skip(std::uint64_t{headers.Colours - kept} * entrySize);
+
+  const std::uint64_t tableEnd = FileHeader::Length + (headers.Core ? CoreHeader::Length : headers.InfoSize) +
+                                 std::uint64_t{headers.Colours} * entrySize;
+  if (headers.PixelOffset > tableEnd && headers.PixelOffset - tableEnd < in.Remaining()) {
+    in.Skip(headers.PixelOffset - tableEnd);
+  }
+}
+
+// As many bytes as the image-size field or the image asks, and only what
+// the file holds: a header's claims never size memory.
+void ReadRows(TByteSource& in, const THeaders& headers, TBitmap& bitmap) {
+  TCanvas& canvas = bitmap.Canvas;
+  const auto rowBytes = static_cast<std::int64_t>((static_cast<std::uint64_t>(headers.Width) + 31) / 32 * 4);
+  const bool bottomUp = headers.Height > 0;
+  canvas.TopRow = bottomUp ? (bitmap.Height - std::int64_t{1}) * rowBytes : 0;
+  canvas.RowStep = bottomUp ? -rowBytes : rowBytes;
+  std::uint64_t wanted = static_cast<std::uint64_t>(rowBytes) * static_cast<std::uint64_t>(bitmap.Height);
+  if (headers.ImageSize != 0) wanted = std::min<std::uint64_t>(wanted, headers.ImageSize);
+  canvas.Rows.resize(static_cast<std::size_t>(std::min(wanted, in.Remaining())));
+  in.Read(canvas.Rows.data(), canvas.Rows.size());
+}
 
 void Load(TBitmap& bitmap, TByteSource& in) {
   bitmap = TBitmap{};
   // An empty file is an empty image.
   if (in.Remaining() == 0) return;
 
-  std::uint8_t fileHeader[14];
-  in.Read(fileHeader, sizeof fileHeader);
-  if (fileHeader[0] != 'B' || fileHeader[1] != 'M') RaiseInvalidGraphic();
-
-  std::uint8_t info[InfoHeaderSize] = {};
-  in.Read(info, 4);
-  const std::uint32_t infoSize = U32(info);
-  const bool core = infoSize == CoreHeaderSize;
-  if (!core && infoSize < InfoHeaderSize) RaiseInvalidGraphic();
-  in.Read(info + 4, (core ? CoreHeaderSize : InfoHeaderSize) - 4);
-  if (!core) in.Skip(infoSize - InfoHeaderSize);
-
-  std::int64_t width, height;
-  std::uint16_t planes, bitCount;
-  std::uint32_t compression = 0, imageSize = 0, colours = 0;
-  if (core) {
-    width = U16(info + 4);
-    height = U16(info + 6);
-    planes = U16(info + 8);
-    bitCount = U16(info + 10);
-  } else {
-    width = static_cast<std::int32_t>(U32(info + 4));
-    height = static_cast<std::int32_t>(U32(info + 8));
-    planes = U16(info + 12);
-    bitCount = U16(info + 14);
-    compression = U32(info + 16);
-    imageSize = U32(info + 20);
-    colours = U32(info + 32);
-  }
-  if (planes != 1 || width < 0 || height == INT32_MIN) RaiseInvalidGraphic();
-  if (bitCount == 1 && compression != 0) RaiseInvalidGraphic();
-
-  // The colour table: only the two entries a one-bit pixel can select are
-  // kept, the rest is passed over.
-  if (colours == 0) colours = bitCount == 1 ? 2 : bitCount == 4 ? 16 : bitCount == 8 ? 256 : 0;
-  const std::uint32_t entrySize = core ? 3 : 4;
-  const std::uint32_t kept = std::min<std::uint32_t>(colours, 2);
-  for (std::uint32_t i = 0; i < kept; ++i) {
-    std::uint8_t entry[4];
-    in.Read(entry, entrySize);
-    bitmap.Canvas.Palette[i] = static_cast<TColor>(entry[2] | entry[1] << 8 | entry[0] << 16);
-  }
-  in.Skip(std::uint64_t{colours - kept} * entrySize);
-
-  bitmap.Width = static_cast<std::int32_t>(width);
-  bitmap.Height = static_cast<std::int32_t>(height < 0 ? -height : height);
-  if (bitCount != 1) return;
-
+  THeaders headers;
+  ReadFileHeader(in, headers);
+  ReadInfoHeader(in, headers);
+  ReadColourTable(in, headers, bitmap);
+  bitmap.Width = static_cast<std::int32_t>(headers.Width);
+  bitmap.Height = static_cast<std::int32_t>(headers.Height < 0 ? -headers.Height : headers.Height);
+  // Only one-bit images have their pixels read.
+  if (headers.BitCount != 1) return;
   bitmap.PixelFormat = TPixelFormat::pf1bit;
-  TCanvas& canvas = bitmap.Canvas;
-  const auto rowBytes = static_cast<std::int64_t>((static_cast<std::uint64_t>(width) + 31) / 32 * 4);
-  const bool bottomUp = height > 0;
-  canvas.TopRow = bottomUp ? (bitmap.Height - std::int64_t{1}) * rowBytes : 0;
-  canvas.RowStep = bottomUp ? -rowBytes : rowBytes;
-  std::uint64_t wanted = static_cast<std::uint64_t>(rowBytes) * static_cast<std::uint64_t>(bitmap.Height);
-  if (imageSize != 0) wanted = std::min<std::uint64_t>(wanted, imageSize);
-  // Only what the file holds: a header's claims never size memory.
-  canvas.Rows.resize(static_cast<std::size_t>(std::min(wanted, in.Remaining())));
-  in.Read(canvas.Rows.data(), canvas.Rows.size());
+  ReadRows(in, headers, bitmap);
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <string>
 
 #include "platform/os.h"
-#include "platform/texts.h"
+#include "platform/console_texts.h"
 
-void StartConsole() { UseUtf8Texts(OsStartConsole()); }
+void StartConsole() {
+  OsPrepareProcess();
+  UseUtf8Texts(OsConsoleWantsUtf8());
+}
 
 void WriteConsoleLine(std::string_view text) {
   std::string line(text);

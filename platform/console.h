@@ -1,7 +1,8 @@
 #pragma once
 #include <string_view>
 
-// Prepares standard output; called first thing.
+// Called first thing: failed writes come back as errors, and the texts
+// are chosen for what reads standard output.
 void StartConsole();
 // Writes one line and CR LF at once; a failed write raises EInOutError.
 void WriteConsoleLine(std::string_view text);

@@ -7,7 +7,7 @@
 #include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/failures.h"
-#include "platform/texts.h"
+#include "platform/console_texts.h"
 
 std::string FailureReportText(std::string_view kind, std::string_view program,
                               std::uint32_t location, std::string_view message) {

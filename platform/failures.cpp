@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/texts.h"
+#include "platform/console_texts.h"
 
 namespace {
 
@@ -16,13 +16,11 @@ std::uint32_t SourceFileHash(std::string_view path) {
 
 }  // namespace
 
-Exception::Exception(std::string message, const char* file, int line)
+Exception::Exception(std::string message, TSourceLocation where)
     : message_(std::move(message)),
-      location_(SourceFileHash(file) << 16 | (static_cast<std::uint32_t>(line) & 0xFFFF)) {}
+      location_(SourceFileHash(where.file_name()) << 16 | (static_cast<std::uint32_t>(where.line()) & 0xFFFF)) {}
 
-void RaiseReadError(const char* file, int line) {
-  throw EReadError(std::string(Text(TextId::StreamReadError)), file, line);
-}
+void RaiseReadError(TSourceLocation where) { throw EReadError(std::string(Text(TextId::StreamReadError)), where); }
 
 std::string FileErrorMessage(int windowsError) {
   switch (windowsError) {

@@ -1,14 +1,32 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#if __has_include(<source_location>)
+#include <source_location>
+#endif
+
+// Where a failure was raised. Clang 14 with libstdc++ 12 and emscripten's
+// libc++ have no std::source_location yet; the same two builtins stand in.
+#if defined(__cpp_lib_source_location)
+using TSourceLocation = std::source_location;
+#else
+struct TSourceLocation {
+  static constexpr TSourceLocation current(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    return {file, line};
+  }
+  constexpr const char* file_name() const { return File; }
+  constexpr std::uint_least32_t line() const { return static_cast<std::uint_least32_t>(Line); }
+  const char* File;
+  int Line;
+};
+#endif
 
 // A failure: a kind name and a message in the console's character set. The
 // location is where it was raised: a hash of the source file's name in the
 // upper 16 bits and the line number in the lower 16.
 class Exception {
  public:
-  explicit Exception(std::string message, const char* file = __builtin_FILE(),
-                     int line = __builtin_LINE());
+  explicit Exception(std::string message, TSourceLocation where = TSourceLocation::current());
   virtual ~Exception() = default;
   virtual const char* Kind() const { return "Exception"; }
   const std::string& Message() const { return message_; }
@@ -27,19 +45,15 @@ class Exception {
   }
 
 TALVORIN_FAILURE_KIND(EInOutError);
-TALVORIN_FAILURE_KIND(EConvertError);
 TALVORIN_FAILURE_KIND(EFOpenError);
 TALVORIN_FAILURE_KIND(EReadError);
 TALVORIN_FAILURE_KIND(EInvalidGraphic);
-TALVORIN_FAILURE_KIND(EWin32Error);
-TALVORIN_FAILURE_KIND(EOutOfResources);
-TALVORIN_FAILURE_KIND(EInvalidOperation);
 TALVORIN_FAILURE_KIND(EOutOfMemory);
 
 #undef TALVORIN_FAILURE_KIND
 
 // A read that fails or runs past the end of the data.
-[[noreturn]] void RaiseReadError(const char* file = __builtin_FILE(), int line = __builtin_LINE());
+[[noreturn]] void RaiseReadError(TSourceLocation where = TSourceLocation::current());
 
 // The message of a failed file operation, by its Windows error number.
 std::string FileErrorMessage(int windowsError);

@@ -15,6 +15,17 @@ void OsWrite(OsHandle file, const char* data, std::size_t count);
 void OsClose(OsHandle file);
 OsHandle OsStandardOutput();
 
+// Which file an open handle leads to, so that a name can later be checked
+// to still lead there.
+struct OsFileIdentity {
+  std::uint64_t Device = 0;
+  std::uint64_t Index = 0;
+};
+OsFileIdentity OsIdentify(OsHandle file);
+// Removes the named file, but only while the name itself (not a link to it)
+// is still that regular file; raises EInOutError when the removal fails.
+void OsRemoveFile(const std::string& name, const OsFileIdentity& identity);
+
 // Input files: opened for reading without sharing (EFOpenError when that
 // fails); a read that fails or falls short raises EReadError.
 OsHandle OsOpenInput(const std::string& name);
@@ -28,5 +39,9 @@ bool OsFileExists(const std::string& name);
 // True when both names lead to one file that exists.
 bool OsSameFile(const std::string& a, const std::string& b);
 
-// Called once at start-up; true when standard output is a UTF-8 terminal.
-bool OsStartConsole();
+// Called once at start-up: failures come back as errors, never as a signal
+// (a closed pipe, a file-size limit) or a dialog box (a drive without its disk).
+void OsPrepareProcess();
+// True when standard output wants UTF-8 texts: POSIX follows the locale,
+// Windows a console in code page 65001.
+bool OsConsoleWantsUtf8();

@@ -19,10 +19,12 @@ void AssignFile(TTextFile& file, std::string name) {
   file.Name = std::move(name);
   file.Handle = -1;
   file.Pending.clear();
+  file.Made.reset();
 }
 
 void Rewrite(TTextFile& file) {
   file.Handle = OsCreateFile(file.Name);
+  file.Made = OsIdentify(file.Handle);
   file.Pending.reserve(FlushSize + 2048);
 }
 
@@ -52,3 +54,10 @@ void CloseFile(TTextFile& file) {
 }
 
 bool IsOpen(const TTextFile& file) { return file.Handle != -1; }
+
+void Erase(TTextFile& file) {
+  if (!file.Made) return;
+  const OsFileIdentity made = *file.Made;
+  file.Made.reset();
+  OsRemoveFile(file.Name, made);
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,8 @@ struct TTextFile {
   std::string Name;
   OsHandle Handle = -1;
   std::string Pending;
+  // The file that Rewrite created or emptied, while the name leads there.
+  std::optional<OsFileIdentity> Made;
 };
 
 void AssignFile(TTextFile& file, std::string name);
@@ -22,3 +25,6 @@ void WriteLine(TTextFile& file, std::string_view line);
 // Writes out what is pending and closes; the file is closed even when that fails.
 void CloseFile(TTextFile& file);
 bool IsOpen(const TTextFile& file);
+// Removes the file that Rewrite made, unless its name now leads elsewhere
+// (a link, a device, another file); does nothing when Rewrite was not reached.
+void Erase(TTextFile& file);

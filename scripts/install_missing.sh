@@ -12,6 +12,8 @@ for word in "$@"; do
   fi
 done
 if ((${#missing[@]})); then
-  apt-get update
-  DEBIAN_FRONTEND=noninteractive apt-get install -y "${options[@]}" "${missing[@]}"
+  # Another install may hold the package lists or dpkg: wait for it.
+  wait_for_lock=(-o DPkg::Lock::Timeout=1200)
+  apt-get "${wait_for_lock[@]}" update
+  DEBIAN_FRONTEND=noninteractive apt-get install -y "${wait_for_lock[@]}" "${options[@]}" "${missing[@]}"
 fi

@@ -33,6 +33,6 @@ done
 TALVORIN_COMMAND="$PWD/build/bench/talvorin" ctest --test-dir build/test-g++ --output-on-failure -j "$(nproc)"
 
 # talvorin.exe under Wine, through the GCC build's end-to-end tests.
-bash scripts/test_windows.sh build/test-g++
+bash scripts/test_windows.sh build/test-g++ build/windows
 
-bash scripts/hardening.sh
+bash scripts/hardening.sh build

@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # Cross-builds talvorin.exe with MinGW-w64, checks its version record, and runs
-# the end-to-end tests of a Linux test build against it under Wine.
-# Usage: scripts/test_windows.sh LINUX_BUILD_FOLDER
+# the end-to-end tests of a Linux build against it under Wine.
+# Usage: scripts/test_windows.sh LINUX_BUILD [WINDOWS_BUILD]
+# Both folders are configured and built here as far as needed (WINDOWS_BUILD
+# defaults to the preset's build/windows).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-linux_build=$(realpath "$1")
+linux_build=$(realpath -m "${1:?usage: scripts/test_windows.sh LINUX_BUILD [WINDOWS_BUILD]}")
+build=$(realpath -m "${2:-build/windows}")
 
 # With their recommendations: what Wine needs to set up a fresh prefix.
 bash scripts/install_missing.sh g++-mingw-w64-x86-64-posix wine wine64 python3-pefile locales
 
-build=$PWD/build/windows
-cmake --preset windows -DTALVORIN_WERROR=ON
-cmake --build --preset windows --target talvorin talvorin_launch
+cmake -S . -B "$linux_build"
+cmake --build "$linux_build" -j "$(nproc)" --target end_to_end_tests
+cmake --preset windows -B "$build" -DTALVORIN_WERROR=ON
+cmake --build "$build" -j "$(nproc)" --target talvorin talvorin_launch
 # Debian's python3-pefile belongs to the system's Python, whatever else is on PATH.
 /usr/bin/python3 tests/windows/version_record_test.py "$build/talvorin.exe"
 

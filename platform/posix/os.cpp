@@ -11,12 +11,12 @@
 
 #include "platform/failures.h"
 #include "platform/posix/os_error.h"
-#include "platform/texts.h"
+#include "platform/console_texts.h"
 
 namespace {
 
-[[noreturn]] void RaiseInOutError(const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
-  throw EInOutError(OsErrorMessage(errno), file, line);
+[[noreturn]] void RaiseInOutError(TSourceLocation where = TSourceLocation::current()) {
+  throw EInOutError(OsErrorMessage(errno), where);
 }
 
 bool NamesUtf8(std::string_view locale) {
@@ -66,6 +66,22 @@ void OsClose(OsHandle file) {
 }
 
 OsHandle OsStandardOutput() { return STDOUT_FILENO; }
+
+OsFileIdentity OsIdentify(OsHandle file) {
+  struct stat status {};
+  if (fstat(static_cast<int>(file), &status) != 0) RaiseInOutError();
+  return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+void OsRemoveFile(const std::string& name, const OsFileIdentity& identity) {
+  struct stat status {};
+  if (lstat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
+      static_cast<std::uint64_t>(status.st_dev) != identity.Device ||
+      static_cast<std::uint64_t>(status.st_ino) != identity.Index) {
+    return;
+  }
+  if (unlink(name.c_str()) != 0) RaiseInOutError();
+}
 
 OsHandle OsOpenInput(const std::string& name) {
   // Only regular files: a FIFO or a device could block, never end, or act
@@ -120,10 +136,13 @@ bool OsSameFile(const std::string& a, const std::string& b) {
          first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-bool OsStartConsole() {
+void OsPrepareProcess() {
   // A closed pipe, or a file grown past the file-size limit, must come back
   // as a failed write (EPIPE, EFBIG), not end the process.
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
-  return isatty(STDOUT_FILENO) == 1 && LocaleIsUtf8();
 }
+
+// Wherever the text goes, a terminal, a pipe to less or grep, or a log
+// file, it is read in the locale's character set.
+bool OsConsoleWantsUtf8() { return LocaleIsUtf8(); }

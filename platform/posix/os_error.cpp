@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #include "platform/failures.h"
-#include "platform/texts.h"
+#include "platform/console_texts.h"
 
 std::string OsErrorMessage(int error) {
   switch (error) {

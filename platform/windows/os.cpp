@@ -3,16 +3,16 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/failures.h"
-#include "platform/texts.h"
+#include "platform/console_texts.h"
 
 namespace {
 
 // Windows' own error number picks the message.
-[[noreturn]] void RaiseInOutError(DWORD error, const char* file = __builtin_FILE(),
-                                  int line = __builtin_LINE()) {
-  throw EInOutError(FileErrorMessage(static_cast<int>(error)), file, line);
+[[noreturn]] void RaiseInOutError(DWORD error, TSourceLocation where = TSourceLocation::current()) {
+  throw EInOutError(FileErrorMessage(static_cast<int>(error)), where);
 }
 
 HANDLE AsHandle(OsHandle file) { return reinterpret_cast<HANDLE>(file); }
@@ -29,6 +29,18 @@ bool Identify(const std::string& name, BY_HANDLE_FILE_INFORMATION& identity) {
   const bool known = GetFileInformationByHandle(file, &identity) != 0;
   CloseHandle(file);
   return known;
+}
+
+// A name in the device namespace (CON and the other reserved names come out
+// as \\.\CON, pipes as \\.\pipe\...) or one without ordinary file
+// attributes is no disk file.
+bool IsDiskFileName(const std::string& name) {
+  char full[MAX_PATH * 4];
+  const DWORD length = GetFullPathNameA(name.c_str(), sizeof full, full, nullptr);
+  if (length == 0 || length >= sizeof full || std::string_view(full, length).starts_with("\\\\.\\")) return false;
+  const DWORD attributes = GetFileAttributesA(name.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
 
 }  // namespace
@@ -57,10 +69,42 @@ void OsClose(OsHandle file) {
 
 OsHandle OsStandardOutput() { return AsOsHandle(GetStdHandle(STD_OUTPUT_HANDLE)); }
 
+OsFileIdentity OsIdentify(OsHandle file) {
+  // A device (CON, NUL) has no identity, and is never removed.
+  BY_HANDLE_FILE_INFORMATION identity{};
+  if (GetFileType(AsHandle(file)) != FILE_TYPE_DISK) return {};
+  if (!GetFileInformationByHandle(AsHandle(file), &identity)) RaiseInOutError(GetLastError());
+  return {identity.dwVolumeSerialNumber,
+          std::uint64_t{identity.nFileIndexHigh} << 32 | identity.nFileIndexLow};
+}
+
+void OsRemoveFile(const std::string& name, const OsFileIdentity& identity) {
+  if (identity.Index == 0) return;
+  // The name itself, not what a link points to, and checked on the open
+  // handle that removes it.
+  const HANDLE file = CreateFileA(name.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  BY_HANDLE_FILE_INFORMATION found{};
+  const bool same = GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &found) &&
+                    (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0 &&
+                    found.dwVolumeSerialNumber == identity.Device &&
+                    (std::uint64_t{found.nFileIndexHigh} << 32 | found.nFileIndexLow) == identity.Index;
+  FILE_DISPOSITION_INFO removal{TRUE};
+  const bool removed = !same || SetFileInformationByHandle(file, FileDispositionInfo, &removal, sizeof removal);
+  const DWORD error = GetLastError();
+  CloseHandle(file);
+  if (!removed) RaiseInOutError(error);
+}
+
 OsHandle OsOpenInput(const std::string& name) {
-  const HANDLE file =
-      CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  // Only disk files: a device such as CON could block or never end.
+  // Only disk files: a device such as CON or a named pipe could block, never
+  // end, or act on being opened. So the name is checked before opening, and
+  // the file again once it is open.
+  const HANDLE file = IsDiskFileName(name) ? CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                                         FILE_ATTRIBUTE_NORMAL, nullptr)
+                                           : INVALID_HANDLE_VALUE;
   if (file == INVALID_HANDLE_VALUE || GetFileType(file) != FILE_TYPE_DISK) {
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     throw EFOpenError(FormatText(TextId::CannotOpenFile, {name}));
@@ -109,9 +153,12 @@ bool OsSameFile(const std::string& a, const std::string& b) {
          first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
 }
 
-bool OsStartConsole() {
+void OsPrepareProcess() {
   // A drive without its disk fails like any other name instead of asking in a dialog box.
   SetErrorMode(SEM_FAILCRITICALERRORS);
+}
+
+bool OsConsoleWantsUtf8() {
   DWORD mode = 0;
   return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0 && GetConsoleOutputCP() == CP_UTF8;
 }

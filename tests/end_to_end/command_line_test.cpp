@@ -20,6 +20,7 @@ struct CommandCase {
   const char* name;
   std::vector<std::string> arguments;
   std::string output;  // after the banner
+  int exitStatus;
   bool converts;
 };
 void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
@@ -33,7 +34,7 @@ TEST_P(CommandLineTest, ShowsTheSyntaxOrConverts) {
   folder.Write("pic.bmp", Picture);
   const RunResult run = RunTalvorin(c.arguments, folder.Path());
   EXPECT_EQ(run.Output, Banner() + c.output);
-  EXPECT_EQ(run.ExitStatus, 0);
+  EXPECT_EQ(run.ExitStatus, c.exitStatus);
   EXPECT_EQ(run.Errors, "");
   EXPECT_EQ(folder.Read("pic.c").has_value(), c.converts);
 }
@@ -43,23 +44,23 @@ const char* const Default = "通常,1行10バイト,16進,モノマップモー�
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandLineTest,
     testing::Values(
-        CommandCase{"NoArguments", {}, SyntaxText(), false},
-        CommandCase{"FileOnly", {"pic.bmp"}, Converted(Default, 3), true},
+        CommandCase{"NoArguments", {}, SyntaxText(), 0, false},
+        CommandCase{"FileOnly", {"pic.bmp"}, Converted(Default, 3), 0, true},
         CommandCase{"SwitchesIgnoreCase", {"pic.bmp", "/dec", "/Rev", "/nmmp"},
-                    Converted("反転,1行10バイト,10進モード", 3), true},
-        CommandCase{"NoSlash", {"pic.bmp", "DEC"}, SyntaxText(), false},
-        CommandCase{"SwitchBeforeFile", {"/DEC", "pic.bmp"}, SyntaxText(), false},
-        CommandCase{"SwitchAsFileName", {"/DEC"}, ConsoleLines({"/DECがありません。"}), false},
-        CommandCase{"LongerSwitch", {"pic.bmp", "/DECIMAL"}, SyntaxText(), false},
-        CommandCase{"Three", {"pic.bmp", "/3"}, SyntaxText(), false},
-        CommandCase{"SixtyFive", {"pic.bmp", "/65"}, SyntaxText(), false},
-        CommandCase{"Four", {"pic.bmp", "/4"}, Converted("通常,1行4バイト,16進,モノマップモード", 6), true},
-        CommandCase{"SixtyFour", {"pic.bmp", "/64"}, Converted("通常,1行64バイト,16進,モノマップモード", 2), true},
-        CommandCase{"ZeroRestoresWidth", {"pic.bmp", "/16", "/0"}, Converted(Default, 3), true},
-        CommandCase{"LaterRejectWins", {"pic.bmp", "/8", "/3"}, SyntaxText(), false},
-        CommandCase{"HexNumber", {"pic.bmp", "/$40"}, Converted("通常,1行64バイト,16進,モノマップモード", 2), true},
+                    Converted("反転,1行10バイト,10進モード", 3), 0, true},
+        CommandCase{"NoSlash", {"pic.bmp", "DEC"}, SyntaxText(), 2, false},
+        CommandCase{"SwitchBeforeFile", {"/DEC", "pic.bmp"}, SyntaxText(), 2, false},
+        CommandCase{"SwitchAsFileName", {"/DEC"}, ConsoleLines({"/DECがありません。"}), 1, false},
+        CommandCase{"LongerSwitch", {"pic.bmp", "/DECIMAL"}, SyntaxText(), 2, false},
+        CommandCase{"Three", {"pic.bmp", "/3"}, SyntaxText(), 2, false},
+        CommandCase{"SixtyFive", {"pic.bmp", "/65"}, SyntaxText(), 2, false},
+        CommandCase{"Four", {"pic.bmp", "/4"}, Converted("通常,1行4バイト,16進,モノマップモード", 6), 0, true},
+        CommandCase{"SixtyFour", {"pic.bmp", "/64"}, Converted("通常,1行64バイト,16進,モノマップモード", 2), 0, true},
+        CommandCase{"ZeroRestoresWidth", {"pic.bmp", "/16", "/0"}, Converted(Default, 3), 0, true},
+        CommandCase{"LaterRejectWins", {"pic.bmp", "/8", "/3"}, SyntaxText(), 2, false},
+        CommandCase{"HexNumber", {"pic.bmp", "/$40"}, Converted("通常,1行64バイト,16進,モノマップモード", 2), 0, true},
         CommandCase{"EmptyArgumentDoesNotCount", {"pic.bmp", "", "/DEC"},
-                    Converted("通常,1行10バイト,10進,モノマップモード", 3), true}),
+                    Converted("通常,1行10バイト,10進,モノマップモード", 3), 0, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConvertedFileTest, HoldsTheStreamInCSourceLines) {
@@ -104,23 +105,51 @@ std::string WithoutCarriageReturns(std::string text) {
   return text;
 }
 
-TEST(TerminalTest, Utf8TerminalGetsUtf8AndNamesAsGiven) {
-  if (TestingWindowsBuild()) GTEST_SKIP() << "POSIX terminals";
+struct EncodingCase {
+  const char* name;
+  RunOptions options;
+  bool utf8;
+};
+void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
+
+class ConsoleEncodingTest : public testing::TestWithParam<EncodingCase> {};
+
+// The console text follows the locale wherever it goes: a terminal, a pipe
+// to less or grep, a log file. File names stay as given.
+TEST_P(ConsoleEncodingTest, FollowsTheLocale) {
+  if (TestingWindowsBuild()) GTEST_SKIP() << "POSIX locales";
+  const EncodingCase& c = GetParam();
   const TempFolder folder;
-  const RunResult run = RunTalvorin({"\xE3\x81\x82\x83\x5C.bmp"}, folder.Path(), {.Terminal = "C.UTF-8"});
-  EXPECT_EQ(WithoutCarriageReturns(run.Output),
-            "BMPファイルをCソースに取り込みやすいようにMMP形式で変換 v1.01\n"
-            "Programmed by the talvorin developers\n\n"
-            "\xE3\x81\x82\x83\x5C.bmpがありません。\n");
-  EXPECT_EQ(run.ExitStatus, 0);
+  RunOptions options = c.options;
+  if (!options.StdoutFile.empty()) {
+    folder.Write("log", "");
+    options.StdoutFile = folder / "log";
+  }
+  const std::string name = "\xE3\x81\x82\x83\x5C.bmp";
+  const RunResult run = RunTalvorin({name}, folder.Path(), options);
+  const std::string output = options.StdoutFile.empty() ? run.Output : folder.Read("log").value_or("");
+  const std::string expected =
+      c.utf8 ? "BMPファイルをCソースに取り込みやすいようにMMP形式で変換 v1.01\r\n"
+               "Programmed by the talvorin developers\r\n\r\n" +
+                   name + "がありません。\r\n"
+             : Banner() + name + Sjis("がありません。") + "\r\n";
+  // A terminal turns each line end into CR CR LF.
+  EXPECT_EQ(WithoutCarriageReturns(output), WithoutCarriageReturns(expected));
+  if (!c.options.Terminal) {
+    EXPECT_EQ(output, expected);
+  }
+  EXPECT_EQ(run.ExitStatus, 1);
 }
 
-TEST(TerminalTest, OtherTerminalsGetCp932) {
-  if (TestingWindowsBuild()) GTEST_SKIP() << "POSIX terminals";
-  const TempFolder folder;
-  const RunResult run = RunTalvorin({"x.bmp"}, folder.Path(), {.Terminal = "ja_JP.SJIS"});
-  EXPECT_EQ(WithoutCarriageReturns(run.Output),
-            WithoutCarriageReturns(Banner() + ConsoleLines({"x.bmpがありません。"})));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Table, ConsoleEncodingTest,
+    testing::Values(EncodingCase{"Utf8Terminal", {.Terminal = true, .Locale = "C.UTF-8"}, true},
+                    EncodingCase{"Utf8Pipe", {.Locale = "ja_JP.UTF-8"}, true},
+                    EncodingCase{"Utf8FileRedirect", {.StdoutFile = "log", .Locale = "C.utf8"}, true},
+                    EncodingCase{"ShiftJisTerminal", {.Terminal = true, .Locale = "ja_JP.SJIS"}, false},
+                    EncodingCase{"ShiftJisPipe", {.Locale = "ja_JP.SJIS"}, false},
+                    EncodingCase{"PosixPipe", {.Locale = "POSIX"}, false},
+                    EncodingCase{"NoLocale", {.Locale = ""}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -80,25 +80,25 @@ const std::string Text14 = "This is not a bitmap.\n";
 INSTANTIATE_TEST_SUITE_P(
     Checks, ConversionTest,
     testing::Values(
-        ConversionCase{"MissingInput", {}, {"a.bmp"}, ConsoleLines({"a.bmpがありません。"}), 0, {}},
-        ConversionCase{"FolderIsNoInput", {}, {"dir.bmp"}, ConsoleLines({"dir.bmpがありません。"}), 0, {},
+        ConversionCase{"MissingInput", {}, {"a.bmp"}, ConsoleLines({"a.bmpがありません。"}), 1, {}},
+        ConversionCase{"FolderIsNoInput", {}, {"dir.bmp"}, ConsoleLines({"dir.bmpがありません。"}), 1, {},
                        [](const TempFolder& f) { mkdir((f / "dir.bmp").c_str(), 0755); }},
         ConversionCase{"TrueColour", {{"big.bmp", TrueColour}}, {"big.bmp"},
                        ReportLines("big.bmp", "big.c", "通常,1行640バイト,16進,モノマップモード", 640, 480) +
                            FailureReport("Exception", "2色のBMPではありません"),
-                       1, {{"big.bmp", TrueColour}, {"big.c", ""}}},
+                       1, {{"big.bmp", TrueColour}}},
         ConversionCase{"TooWideNamesOnlyTheWidth", {{"w.bmp", TooWide}}, {"w.bmp"},
                        ReportLines("w.bmp", "w.c", "通常,1行400バイト,16進,モノマップモード", 400, 300) +
                            FailureReport("Exception", "横幅が320ドットを超えています"),
-                       1, {{"w.bmp", TooWide}, {"w.c", ""}}},
+                       1, {{"w.bmp", TooWide}}},
         ConversionCase{"Width321", {{"w.bmp", BlankBmp(321, 8)}}, {"w.bmp", "/8"},
                        ReportLines("w.bmp", "w.c", "通常,1行8バイト,16進,モノマップモード", 321, 8) +
                            FailureReport("Exception", "横幅が320ドットを超えています"),
-                       1, {{"w.bmp", BlankBmp(321, 8)}, {"w.c", ""}}},
+                       1, {{"w.bmp", BlankBmp(321, 8)}}},
         ConversionCase{"Height241", {{"h.bmp", BlankBmp(8, 241)}}, {"h.bmp"},
                        ReportLines("h.bmp", "h.c", "通常,1行8バイト,16進,モノマップモード", 8, 241) +
                            FailureReport("Exception", "縦幅が240ドットを超えています"),
-                       1, {{"h.bmp", BlankBmp(8, 241)}, {"h.c", ""}}},
+                       1, {{"h.bmp", BlankBmp(8, 241)}}},
         ConversionCase{"Largest", {{"l.bmp", Largest}}, {"l.bmp"},
                        ReportLines("l.bmp", "l.c", "通常,1行320バイト,16進,モノマップモード", 320, 240) +
                            SummaryLine(9604, 31),
@@ -106,17 +106,18 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"EmptyFile", {{"e.bmp", ""}}, {"e.bmp"},
                        ReportLines("e.bmp", "e.c", "通常,1行0バイト,16進,モノマップモード", 0, 0) +
                            FailureReport("Exception", "2色のBMPではありません"),
-                       1, {{"e.bmp", ""}, {"e.c", ""}}},
+                       1, {{"e.bmp", ""}}},
         ConversionCase{"TextFile", {{"t.bmp", Text14}}, {"t.bmp"},
                        FailureReport("EInvalidGraphic", "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です"), 1, {{"t.bmp", Text14}}},
         ConversionCase{"ShortFile", {{"s.bmp", "BM12"}}, {"s.bmp"},
                        FailureReport("EReadError", "ｽﾄﾘｰﾑからの読み込みｴﾗｰ"), 1, {{"s.bmp", "BM12"}}},
         ConversionCase{"ReplacesAnOldOutput", {{"p.bmp", Checkerboard}, {"p.c", "old text"}}, {"p.bmp"},
                        ConvertedCheckerboard("p.bmp", "p.c"), 0, {{"p.bmp", Checkerboard}, {"p.c", CheckerboardC}}},
-        ConversionCase{"FailedCheckEmptiesAnOldOutput", {{"big.bmp", TrueColour}, {"big.c", "old text"}}, {"big.bmp"},
+        // The run emptied it: it goes, rather than stay empty and look converted.
+        ConversionCase{"FailedCheckRemovesAnOldOutput", {{"big.bmp", TrueColour}, {"big.c", "old text"}}, {"big.bmp"},
                        ReportLines("big.bmp", "big.c", "通常,1行640バイト,16進,モノマップモード", 640, 480) +
                            FailureReport("Exception", "2色のBMPではありません"),
-                       1, {{"big.bmp", TrueColour}, {"big.c", ""}}},
+                       1, {{"big.bmp", TrueColour}}},
         ConversionCase{"FailedLoadLeavesAnOldOutput", {{"t.bmp", Text14}, {"t.c", "old text"}}, {"t.bmp"},
                        FailureReport("EInvalidGraphic", "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です"), 1,
                        {{"t.bmp", Text14}, {"t.c", "old text"}}}),
@@ -168,6 +169,12 @@ const std::string OneColour = CheckerboardWith({.Palette = {Black}});
 const std::string CutInRows = CutAt(Checkerboard, 14 + 40 + 8 + 4);
 const std::string CutInColours = CutAt(Checkerboard, 14 + 40 + 6);
 const std::string TwoPlanes = WithU16(Checkerboard, 26, 2);
+// The rows start at the file header's pixel offset only when it points past
+// the colour table and inside the file; the gap's 0xFF bytes would show.
+const std::string Gapped = CheckerboardWith({.Gap = 4});
+const std::string OffsetIntoColourTable = CheckerboardWith({.PixelOffset = 14 + 40 + 4});
+const std::string OffsetPastTheEnd = CheckerboardWith({.PixelOffset = 14 + 40 + 8 + 4 * 9});
+const std::string OffsetZero = CheckerboardWith({.PixelOffset = 0});
 
 INSTANTIATE_TEST_SUITE_P(
     Loader, ConversionTest,
@@ -194,6 +201,15 @@ INSTANTIATE_TEST_SUITE_P(
                          "0x01,0x00,0x01,0x00,0x01,0x00,0x01,0x00,0x01,0x00\r\n"}}},
         ConversionCase{"CutInsideColourTable", {{"p.bmp", CutInColours}}, {"p.bmp"},
                        FailureReport("EReadError", "ｽﾄﾘｰﾑからの読み込みｴﾗｰ"), 1, {{"p.bmp", CutInColours}}},
+        ConversionCase{"GapBeforeTheRows", {{"p.bmp", Gapped}}, {"p.bmp"}, ConvertedCheckerboard("p.bmp", "p.c"), 0,
+                       {{"p.bmp", Gapped}, {"p.c", CheckerboardC}}},
+        ConversionCase{"PixelOffsetIntoColourTable", {{"p.bmp", OffsetIntoColourTable}}, {"p.bmp"},
+                       ConvertedCheckerboard("p.bmp", "p.c"), 0,
+                       {{"p.bmp", OffsetIntoColourTable}, {"p.c", CheckerboardC}}},
+        ConversionCase{"PixelOffsetAtTheEnd", {{"p.bmp", OffsetPastTheEnd}}, {"p.bmp"},
+                       ConvertedCheckerboard("p.bmp", "p.c"), 0, {{"p.bmp", OffsetPastTheEnd}, {"p.c", CheckerboardC}}},
+        ConversionCase{"PixelOffsetZero", {{"p.bmp", OffsetZero}}, {"p.bmp"}, ConvertedCheckerboard("p.bmp", "p.c"), 0,
+                       {{"p.bmp", OffsetZero}, {"p.c", CheckerboardC}}},
         ConversionCase{"TwoPlanes", {{"p.bmp", TwoPlanes}}, {"p.bmp"},
                        FailureReport("EInvalidGraphic", "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です"), 1, {{"p.bmp", TwoPlanes}}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -131,7 +131,7 @@ TEST(FifoInputTest, IsNotOpened) {
 }
 
 // Past a file-size limit a write fails (EFBIG) instead of ending the process
-// by SIGXFSZ; what was written before stays.
+// by SIGXFSZ, and the part that was written goes again.
 TEST(FileSizeLimitTest, FailedWriteIsReported) {
   if (TestingWindowsBuild()) GTEST_SKIP() << "POSIX resource limits";
   const TempFolder folder;
@@ -144,9 +144,42 @@ TEST(FileSizeLimitTest, FailedWriteIsReported) {
   EXPECT_EQ(run.ExitStatus, 1);
   EXPECT_EQ(run.Signal, 0);
   EXPECT_EQ(run.Errors, "");
-  const std::string written = folder.Read("l.c").value_or("");
-  EXPECT_EQ(written.size(), 1000u);
-  EXPECT_TRUE(written.starts_with("0x40,0x01,0xF0,0x00,\r\n0x00,0x00,"));
+  EXPECT_EQ(folder.Files(), (Files{{"l.bmp", largest}}));
+}
+
+// Standard output that fills up part way, as a log on a full disk: a run
+// that fails before its output is complete removes it, one that fails only
+// on the summary line keeps the complete file.
+TEST(ConsoleFailureTest, RemovesOnlyAnIncompleteOutput) {
+  if (TestingWindowsBuild()) GTEST_SKIP() << "POSIX resource limits";
+  const std::string report = ReportLines("p.bmp", "p.c", "通常,1行10バイト,16進,モノマップモード", 10, 9);
+  for (const auto& [console, kept] : {std::pair{Banner(), false}, std::pair{Banner() + report, true}}) {
+    const TempFolder folder;
+    folder.Write("p.bmp", Picture);
+    folder.Write("log", "");
+    const RunResult run =
+        RunTalvorin({"p.bmp"}, folder.Path(), {.StdoutFile = folder / "log", .FileSizeLimit = long(console.size()) + 5});
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_EQ(run.Signal, 0);
+    EXPECT_TRUE(folder.Read("log").value_or("").starts_with(console));
+    EXPECT_EQ(folder.Read("p.c").has_value(), kept) << console.size();
+  }
+}
+
+// Removal goes by the name: an output that is a link stays a link, and what
+// it points to is never removed.
+TEST(FailedRunTest, LeavesALinkedOutputInPlace) {
+  if (TestingWindowsBuild()) GTEST_SKIP() << "POSIX symbolic links";
+  const TempFolder folder;
+  const std::string trueColour = MakeBmp({.BitCount = 24, .Palette = {}});
+  folder.Write("p.bmp", trueColour);
+  folder.Write("elsewhere.c", "old text");
+  ASSERT_EQ(symlink("elsewhere.c", (folder / "p.c").c_str()), 0);
+  const RunResult run = RunTalvorin({"p.bmp"}, folder.Path());
+  EXPECT_EQ(run.ExitStatus, 1);
+  char target[64] = {};
+  EXPECT_GT(readlink((folder / "p.c").c_str(), target, sizeof target - 1), 0);
+  EXPECT_EQ(folder.Files(), (Files{{"p.bmp", trueColour}, {"elsewhere.c", ""}}));
 }
 
 }  // namespace

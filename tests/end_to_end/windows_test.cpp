@@ -25,7 +25,7 @@ const std::string CheckerboardDecimalC =
 struct Launch {
   std::string held = "";     // kept open without sharing meanwhile
   bool utf8Console = false;  // the console switched to code page 65001
-  std::string terminal = "";  // a terminal, with this locale, as in RunOptions
+  bool terminal = false;     // a terminal, as in RunOptions
 };
 
 RunResult RunCommandLine(const std::string& line, const std::string& folder, const Launch& launch = {}) {
@@ -107,6 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Another program holds the file open without sharing it.
         RawLineCase{"HeldOutput", "talvorin.exe pic.bmp", PicAndOldOutput,
                     FailureReport("EInOutError", "I/O ｴﾗｰ (32)"), 1, PicAndOldOutput, "pic.c"},
+        // Devices are refused by name, before they are opened and read.
+        RawLineCase{"ConsoleAsInput", "talvorin.exe CON", PicOnly,
+                    FailureReport("EFOpenError", "ﾌｧｲﾙ CON は開けません"), 1, PicOnly},
+        RawLineCase{"NullDeviceWithExtension", "talvorin.exe NUL.bmp", PicOnly,
+                    FailureReport("EFOpenError", "ﾌｧｲﾙ NUL.bmp は開けません"), 1, PicOnly},
         RawLineCase{"HeldInput", "talvorin.exe pic.bmp", PicOnly,
                     FailureReport("EFOpenError", "ﾌｧｲﾙ pic.bmp は開けません"), 1, PicOnly, "pic.bmp"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -134,13 +139,12 @@ std::string ConsoleText(const std::string& output) {
 // console, UTF-8 on one switched to 65001 (where CP932 bytes would show as ?).
 TEST_F(WindowsTest, ConsoleReadsRightInEitherCodePage) {
   const TempFolder folder;
-  const char* locale = std::getenv("LC_ALL");
   const std::string expected = ConsoleText(Banner() + ConsoleLines({"x.bmpがありません。"}));
   for (const bool utf8 : {false, true}) {
     const RunResult run = RunCommandLine("talvorin.exe x.bmp", folder.Path(),
-                                         {.utf8Console = utf8, .terminal = locale != nullptr ? locale : "C"});
+                                         {.utf8Console = utf8, .terminal = true});
     EXPECT_EQ(ConsoleText(run.Output), expected) << (utf8 ? "code page 65001" : "code page 932");
-    EXPECT_EQ(run.ExitStatus, 0);
+    EXPECT_EQ(run.ExitStatus, 1);
   }
 }
 

@@ -30,11 +30,11 @@ std::string MakeBmp(const BmpLayout& layout) {
     palette += static_cast<char>(colour.Red);
     if (!core) palette += '\0';
   }
-  const std::uint32_t offset = 14 + infoSize + static_cast<std::uint32_t>(palette.size());
+  const std::uint32_t offset = 14 + infoSize + static_cast<std::uint32_t>(palette.size()) + layout.Gap;
   std::string out = "BM";
   Put(out, offset + pixels.size(), 4);
   Put(out, 0, 4);
-  Put(out, offset, 4);
+  Put(out, layout.PixelOffset < 0 ? offset : static_cast<std::uint64_t>(layout.PixelOffset), 4);
   Put(out, infoSize, 4);
   if (core) {
     Put(out, static_cast<std::uint64_t>(layout.Width), 2);
@@ -54,7 +54,7 @@ std::string MakeBmp(const BmpLayout& layout) {
     Put(out, 0, 4);
     if (layout.Header == BmpHeader::V5) out.append(124 - 40, '\0');
   }
-  return out + palette + pixels;
+  return out + palette + std::string(layout.Gap, '\xFF') + pixels;
 }
 
 std::string BlackWhiteBmp(int width, int height, const std::function<bool(int x, int y)>& black) {

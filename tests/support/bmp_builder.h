@@ -26,6 +26,10 @@ struct BmpLayout {
   std::uint32_t Compression = 0;
   // The colour count written to the header; -1 writes the palette's size.
   std::int64_t ColourCount = -1;
+  // Bytes of 0xFF between the colour table and the rows.
+  std::uint32_t Gap = 0;
+  // The pixel offset written to the file header; -1 writes where the rows start.
+  std::int64_t PixelOffset = -1;
 };
 
 std::string MakeBmp(const BmpLayout& layout);

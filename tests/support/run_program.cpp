@@ -132,13 +132,15 @@ RunResult RunProgram(std::vector<std::string> words, const std::string& folder, 
       const rlimit limit{static_cast<rlim_t>(options.FileSizeLimit), static_cast<rlim_t>(options.FileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);
     }
-    if (!options.Terminal.empty()) {
+    // The Windows build under Wine keeps the CP932 locale it was given.
+    if (!TestingWindowsBuild()) {
       unsetenv("LC_ALL");
       unsetenv("LC_CTYPE");
-      setenv("LANG", options.Terminal.c_str(), 1);
-    } else if (options.ClosedStdout) {
+      setenv("LANG", options.Locale.c_str(), 1);
+    }
+    if (options.ClosedStdout) {
       close(STDOUT_FILENO);
-    } else {
+    } else if (!options.Terminal) {
       const int target = options.StdoutFile.empty() ? out[1] : open(options.StdoutFile.c_str(), O_WRONLY);
       dup2(target, STDOUT_FILENO);
     }
@@ -154,7 +156,7 @@ RunResult RunProgram(std::vector<std::string> words, const std::string& folder, 
     _exit(CannotStart);
   };
   if (options.ClosedPipe) close(out[0]);
-  const pid_t child = options.Terminal.empty() ? fork() : forkpty(&terminal, nullptr, nullptr, nullptr);
+  const pid_t child = options.Terminal ? forkpty(&terminal, nullptr, nullptr, nullptr) : fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) startChild();
   close(out[1]);

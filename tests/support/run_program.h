@@ -40,7 +40,8 @@ struct RunOptions {
   std::string StdoutFile{};   // this file instead
   bool ClosedPipe = false;    // a pipe whose reading end is already closed
   bool ClosedStdout = false;  // no standard output at all
-  std::string Terminal{};     // a terminal, with this locale in LANG
+  bool Terminal = false;      // a terminal
+  std::string Locale = "C";   // in LANG, with LC_ALL and LC_CTYPE unset; Wine keeps its own
   bool Unprivileged = false;  // as the user nobody, when the tests run as root
   long FileSizeLimit = 0;     // largest file it may write (RLIMIT_FSIZE), or 0
 };

@@ -5,9 +5,12 @@
 
 namespace {
 
+constexpr TCommandLine Convert = TCommandLine::Convert, Syntax = TCommandLine::Syntax,
+                       Refused = TCommandLine::Refused;
+
 struct ArgumentsCase {
   std::vector<std::string> arguments;
-  bool accepted;
+  TCommandLine outcome;
   std::int32_t bytesPerLine;
   bool reverse, decimal, monoMap;
 };
@@ -20,7 +23,7 @@ TEST_P(ReadArgumentsTest, FillsTheSettings) {
   const ArgumentsCase& c = GetParam();
   Settings = TConvertSettings{};
   SetDefaultSettings();
-  ASSERT_EQ(ReadArguments(c.arguments), c.accepted);
+  ASSERT_EQ(ReadArguments(c.arguments), c.outcome);
   if (!c.arguments.empty()) {
     EXPECT_EQ(Settings.InputFileName, c.arguments[0]);
   }
@@ -34,25 +37,25 @@ TEST_P(ReadArgumentsTest, FillsTheSettings) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ReadArgumentsTest,
     testing::Values(
-        ArgumentsCase{{}, false, 0, false, false, true},
-        ArgumentsCase{{"pic.bmp"}, true, 0, false, false, true},
-        ArgumentsCase{{"pic.bmp", "/dec", "/Rev", "/nmmp"}, true, 0, true, true, false},
-        ArgumentsCase{{"pic.bmp", "DEC"}, false, 0, false, false, true},
-        ArgumentsCase{{"/DEC", "pic.bmp"}, false, 0, false, false, true},
-        ArgumentsCase{{"/DEC"}, true, 0, false, false, true},
-        ArgumentsCase{{"pic.bmp", "/DECIMAL"}, false, 0, false, false, true},
-        ArgumentsCase{{"pic.bmp", "/3"}, false, 0, false, false, true},
-        ArgumentsCase{{"pic.bmp", "/65"}, false, 0, false, false, true},
-        ArgumentsCase{{"pic.bmp", "/4"}, true, 4, false, false, true},
-        ArgumentsCase{{"pic.bmp", "/64"}, true, 64, false, false, true},
-        ArgumentsCase{{"pic.bmp", "/16", "/0"}, true, 0, false, false, true},
-        ArgumentsCase{{"pic.bmp", "/8", "/3"}, false, 8, false, false, true},
-        ArgumentsCase{{"pic.bmp", "/$40"}, true, 64, false, false, true},
-        ArgumentsCase{{"pic.bmp", "/-0"}, true, 0, false, false, true},
-        ArgumentsCase{{"pic.bmp", "/$FFFFFFFF"}, false, 0, false, false, true},
-        ArgumentsCase{{"pic.bmp", "/"}, false, 0, false, false, true},
-        ArgumentsCase{{"pic.bmp", "/REV", "/REV", "/12", "/20"}, true, 20, true, false, true},
+        ArgumentsCase{{}, Syntax, 0, false, false, true},
+        ArgumentsCase{{"pic.bmp"}, Convert, 0, false, false, true},
+        ArgumentsCase{{"pic.bmp", "/dec", "/Rev", "/nmmp"}, Convert, 0, true, true, false},
+        ArgumentsCase{{"pic.bmp", "DEC"}, Refused, 0, false, false, true},
+        ArgumentsCase{{"/DEC", "pic.bmp"}, Refused, 0, false, false, true},
+        ArgumentsCase{{"/DEC"}, Convert, 0, false, false, true},
+        ArgumentsCase{{"pic.bmp", "/DECIMAL"}, Refused, 0, false, false, true},
+        ArgumentsCase{{"pic.bmp", "/3"}, Refused, 0, false, false, true},
+        ArgumentsCase{{"pic.bmp", "/65"}, Refused, 0, false, false, true},
+        ArgumentsCase{{"pic.bmp", "/4"}, Convert, 4, false, false, true},
+        ArgumentsCase{{"pic.bmp", "/64"}, Convert, 64, false, false, true},
+        ArgumentsCase{{"pic.bmp", "/16", "/0"}, Convert, 0, false, false, true},
+        ArgumentsCase{{"pic.bmp", "/8", "/3"}, Refused, 8, false, false, true},
+        ArgumentsCase{{"pic.bmp", "/$40"}, Convert, 64, false, false, true},
+        ArgumentsCase{{"pic.bmp", "/-0"}, Convert, 0, false, false, true},
+        ArgumentsCase{{"pic.bmp", "/$FFFFFFFF"}, Refused, 0, false, false, true},
+        ArgumentsCase{{"pic.bmp", "/"}, Refused, 0, false, false, true},
+        ArgumentsCase{{"pic.bmp", "/REV", "/REV", "/12", "/20"}, Convert, 20, true, false, true},
         // Reading stops at the first rejected argument.
-        ArgumentsCase{{"pic.bmp", "/DEC", "x", "/REV"}, false, 0, false, true, true}));
+        ArgumentsCase{{"pic.bmp", "/DEC", "x", "/REV"}, Refused, 0, false, true, true}));
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/texts.h"
+#include "platform/console_texts.h"
 #include "tests/support/sjis.h"
 
 namespace {

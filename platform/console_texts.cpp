@@ -1,4 +1,4 @@
-#include "platform/texts.h"
+#include "platform/console_texts.h"
 
 namespace {
 bool Utf8Wanted = false;

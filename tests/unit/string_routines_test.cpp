@@ -2,8 +2,7 @@
 
 #include <optional>
 
-#include "platform/failures.h"
-#include "platform/text_routines.h"
+#include "platform/string_routines.h"
 
 namespace {
 
@@ -14,19 +13,15 @@ struct IntegerCase {
 void PrintTo(const IntegerCase& c, std::ostream* os) { *os << '"' << c.text << '"'; }
 
 
-class StrToIntTest : public testing::TestWithParam<IntegerCase> {};
+class TryStrToIntTest : public testing::TestWithParam<IntegerCase> {};
 
-TEST_P(StrToIntTest, ReadsOrRejects) {
+TEST_P(TryStrToIntTest, ReadsOrRejects) {
   const IntegerCase& c = GetParam();
-  if (c.value) {
-    EXPECT_EQ(StrToInt(c.text), *c.value);
-  } else {
-    EXPECT_THROW(StrToInt(c.text), EConvertError);
-  }
+  EXPECT_EQ(TryStrToInt(c.text), c.value);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, StrToIntTest,
+    Table, TryStrToIntTest,
     testing::Values(IntegerCase{"8", 8}, IntegerCase{"$20", 32}, IntegerCase{"+16", 16},
                     IntegerCase{"-0", 0}, IntegerCase{"$FFFFFFFF", -1}, IntegerCase{"$ff", 255},
                     IntegerCase{"$aB", 171}, IntegerCase{"  12", 12}, IntegerCase{"007", 7},

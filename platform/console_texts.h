@@ -5,7 +5,7 @@
 
 #include "texts_table.h"
 
-// Texts come in CP932 unless standard output is a UTF-8 terminal.
+// Texts come in CP932 unless standard output wants UTF-8.
 void UseUtf8Texts(bool utf8);
 std::string_view Text(TextId id);
 

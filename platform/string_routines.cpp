@@ -1,9 +1,4 @@
-#include "platform/text_routines.h"
-
-#include <string>
-
-#include "platform/failures.h"
-#include "platform/texts.h"
+#include "platform/string_routines.h"
 
 namespace {
 
@@ -19,10 +14,9 @@ char FoldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) 
 
 }  // namespace
 
-std::int32_t StrToInt(std::string_view text) {
-  const auto fail = [&] { throw EConvertError(FormatText(TextId::NotAnInteger, {text})); };
+std::optional<std::int32_t> TryStrToInt(std::string_view text) {
   std::size_t at = text.find_first_not_of(' ');
-  if (at == std::string_view::npos) fail();
+  if (at == std::string_view::npos) return std::nullopt;
   bool negative = false;
   int base = 10;
   std::uint64_t limit = 0x7FFFFFFF;
@@ -35,13 +29,13 @@ std::int32_t StrToInt(std::string_view text) {
     if (negative) limit = 0x80000000;
     ++at;
   }
-  if (at == text.size()) fail();
+  if (at == text.size()) return std::nullopt;
   std::uint64_t value = 0;
   for (; at < text.size(); ++at) {
     const int digit = DigitValue(text[at], base);
-    if (digit < 0) fail();
+    if (digit < 0) return std::nullopt;
     value = value * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
-    if (value > limit) fail();
+    if (value > limit) return std::nullopt;
   }
   const auto bits = static_cast<std::uint32_t>(negative ? 0 - value : value);
   return static_cast<std::int32_t>(bits);
