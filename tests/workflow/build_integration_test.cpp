@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -135,6 +136,9 @@ TEST_F(ImageRuleTest, GivesTheSwitchesToTheToolAndConvertsAgainWhenTheyChange) {
 }
 
 TEST_F(ImageRuleTest, AFailedConversionFailsTheBuildWithTheToolsMessage) {
+  // A locale that would have talvorin write CP932: the build step asks for
+  // UTF-8 itself.
+  setenv("LC_ALL", "C", 1);
   project_.Write("image.bmp", "This is not a bitmap, but long enough.");
   ASSERT_EQ(Configure("image.bmp", "").ExitStatus, 0);
   const RunResult make = Build();
