@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Compiles the flash examples of examples/flash/ with a 320 x 240 image
-# converted by talvorin (9604 bytes, far more than an ATmega328P's 2 KiB of
-# RAM) and checks with each toolchain's own tools that the array lies in
-# flash (code memory), not in RAM.
+# Compiles the flash examples of examples/flash/ with the README's commands,
+# from a build folder, with a 320 x 240 image converted by talvorin (9604
+# bytes, far more than an ATmega328P's 2 KiB of RAM), and checks with each
+# toolchain's own tools that the array lies in flash (code memory), not in
+# RAM, and that the examples compile without a warning.
 # Arguments: the talvorin command, the source folder.
 set -euo pipefail
 # TALVORIN_COMMAND, as for the other tests, runs another build of talvorin.
@@ -10,14 +11,10 @@ talvorin=$(realpath "${TALVORIN_COMMAND:-$1}") source=$(realpath "$2")
 examples=$source/examples/flash
 size=9604 # 4 header bytes + 320 columns x 30 bands
 
-fail() {
-  echo "FAILED: $*"
-  exit 1
-}
-
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-cd "$scratch"
+source "$(dirname "$0")/readme_support.sh"
+ln -s "$source/examples" "$scratch/examples"
+mkdir "$scratch/build"
+cd "$scratch/build"
 
 # A one-bit 320 x 240 BMP, its rows a pattern of stripes.
 le() { # value, byte count: the value in little-endian bytes
@@ -43,10 +40,14 @@ symbol_size() { # listing, section, symbol
   [[ -n $hex ]] && echo $((16#$hex))
 }
 
+readme_commands "$source/README.md" "Into flash, not RAM" >commands
+[[ $(grep -c . commands) -eq 3 ]] || fail "the README gives $(grep -c . commands) commands, not 3"
+run_commands commands >readme.log 2>warnings.log ||
+  { cat readme.log warnings.log; fail "a README command"; }
+[[ -s warnings.log ]] && { cat warnings.log; fail "the compilers warned"; }
+
 # avr-gcc: PROGMEM puts the array in .text, which is flash; .data, the
 # part copied into RAM, stays empty.
-avr-gcc -mmcu=atmega328p -Os -Wall -Wextra -Wpedantic -Werror -I. -o avr.elf "$examples/avr.c" ||
-  fail "avr-gcc"
 avr-objdump -t avr.elf >avr.symbols
 [[ $(symbol_size avr.symbols .text logo) == "$size" ]] || { cat avr.symbols; fail "avr: logo is not in .text"; }
 avr-size -A avr.elf >avr.size
@@ -54,8 +55,6 @@ awk '$1 == ".data" && $2 != 0 { exit 1 }' avr.size || { cat avr.size; fail "avr:
 
 # arm-none-eabi-gcc: const puts the array in .rodata, which a Cortex-M
 # linker script places in flash; nothing in .data or .bss.
-arm-none-eabi-gcc -mcpu=cortex-m0 -mthumb -Os -Wall -Wextra -Wpedantic -Werror -I. -c -o arm.o "$examples/arm.c" ||
-  fail "arm-none-eabi-gcc"
 arm-none-eabi-objdump -t arm.o >arm.symbols
 [[ $(symbol_size arm.symbols .rodata logo) == "$size" ]] || { cat arm.symbols; fail "arm: logo is not in .rodata"; }
 arm-none-eabi-size -A arm.o >arm.size
@@ -63,12 +62,9 @@ awk '($1 == ".data" || $1 == ".bss") && $2 != 0 { exit 1 }' arm.size || { cat ar
 
 # SDCC for the 8051: __code puts the array in the CONST area of class CODE;
 # the linker's memory report shows no external RAM used.
-cp "$examples/sdcc.c" .
-# sdcc can take very long over a large array in RAM: give up after a while.
-timeout 300 sdcc -mmcs51 sdcc.c >sdcc.log 2>&1 || { cat sdcc.log; fail "sdcc"; }
 grep -Eq "^CONST +[0-9A-F]+ +[0-9A-F]+ = +$size\. bytes \(REL,CON,CODE\)" sdcc.map ||
   { grep -E "^[A-Z_]+ +[0-9A-F]+ +[0-9A-F]+ =" sdcc.map; fail "sdcc: the CONST area is not the image in code memory"; }
-awk '/\.area/ { area = $2 } /^_logo:/ { print area }' sdcc.asm | grep -qx CONST || fail "sdcc: logo is not in CONST"
+[[ $(awk '/\.area/ { area = $2 } /^_logo:/ { print area }' sdcc.asm) == CONST ]] || fail "sdcc: logo is not in CONST"
 grep -Eq "^ +EXTERNAL RAM +0 " sdcc.mem || { cat sdcc.mem; fail "sdcc: external RAM is used"; }
 
 echo "the image lies in flash with avr-gcc, arm-none-eabi-gcc and sdcc"

@@ -12,7 +12,7 @@ fail() {
 }
 
 # man needs the locale itself to render Japanese text.
-if ! locale -a | grep -qix 'ja_JP\.utf-\?8'; then
+if ! locale -a | grep -ix 'ja_JP\.utf-\?8' >/dev/null; then
   localedef -i ja_JP -f UTF-8 ja_JP.UTF-8 || fail "cannot make the ja_JP.UTF-8 locale"
 fi
 
