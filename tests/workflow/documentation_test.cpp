@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "tests/support/bmp_builder.h"
 #include "tests/support/expected_console.h"
 #include "tests/support/run_program.h"
@@ -35,6 +39,36 @@ TEST(DocumentationTest, TheWorkedExampleIsWhatTheToolWrites) {
     for (const char* line : Picture) EXPECT_TRUE(Shows(document, line)) << name << ": " << line;
     for (const char* line : Written) EXPECT_TRUE(Shows(document, line)) << name << ": " << line;
   }
+}
+
+// The fenced code blocks of a Markdown text, fences included, in order.
+std::vector<std::string> CodeBlocks(const std::string& markdown) {
+  std::vector<std::string> blocks;
+  std::istringstream lines(markdown);
+  std::string line;
+  std::string block;
+  bool inside = false;
+  while (std::getline(lines, line)) {
+    if (line.starts_with("```")) inside = !inside;
+    if (inside || line.starts_with("```")) block += line + '\n';
+    if (!inside && !block.empty()) {
+      blocks.push_back(block);
+      block.clear();
+    }
+  }
+  return blocks;
+}
+
+TEST(DocumentationTest, TheJapaneseReadmeGivesTheSameCommands) {
+  const std::string english = ReadFile(Source + "/README.md").value_or("");
+  const std::string japanese = ReadFile(Source + "/README.ja.md").value_or("");
+  // The set-up and test commands, the usage line and every other block.
+  const std::vector<std::string> blocks = CodeBlocks(english);
+  EXPECT_GE(blocks.size(), 4u);
+  EXPECT_EQ(CodeBlocks(japanese), blocks);
+  // Each links the other near its top.
+  EXPECT_NE(english.substr(0, 200).find("[README.ja.md](README.ja.md)"), std::string::npos);
+  EXPECT_NE(japanese.substr(0, 200).find("[README.md](README.md)"), std::string::npos);
 }
 
 TEST(DocumentationTest, TheManualsExampleReportsWhatTheToolSays) {
