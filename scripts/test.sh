@@ -31,6 +31,8 @@ done
 
 # The tests once more with the release binary that the benchmarks measured.
 TALVORIN_COMMAND="$PWD/build/bench/talvorin" ctest --test-dir build/test-g++ --output-on-failure -j "$(nproc)"
+# And its Debian package, the statically linked talvorin included, through lintian.
+bash tests/workflow/debian_package_test.sh cpack build/bench build/bench/talvorin samples/logo.bmp
 
 # talvorin.exe under Wine, through the GCC build's end-to-end tests.
 bash scripts/test_windows.sh build/test-g++ build/windows

@@ -4,7 +4,7 @@
 # converts the sample image with the talvorin that PATH finds there.
 # Arguments: cpack, the build folder, the built talvorin, the sample BMP.
 set -euo pipefail
-cpack=$1 build=$2 built_talvorin=$3 sample=$4
+cpack=$1 build=$(realpath "$2") built_talvorin=$(realpath "$3") sample=$(realpath "$4")
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
