@@ -30,7 +30,8 @@ std::string CodeOnly(std::string_view source) {
       if (at < code.size() && code[at] == c) code[at++] = ' ';
     } else if (c == '\n') {
       // A directive goes on past a line that ends in a backslash.
-      directive = directive && at > 0 && source[at - 1] == '\\';
+      const std::size_t end = at > 0 && source[at - 1] == '\r' ? at - 1 : at;
+      directive = directive && end > 0 && source[end - 1] == '\\';
       lineStart = true;
       ++at;
     } else {

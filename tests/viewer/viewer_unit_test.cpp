@@ -97,6 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "static const unsigned char other[] = { 5 };\n",
                    {2, 0, 1, 0, 1, 0}},
         SourceCase{"ContinuedDirective", "#define A \\\n  { 9 }\nconst char x[] = {1};", {1}},
+        SourceCase{"ContinuedDirectiveWithCrLf", "#define A \\\r\n  { 9 }\r\nconst char x[] = {1};", {1}},
         SourceCase{"BracesInLiterals", "const char* s = \"{ 9 }\\\"{\"; char c = '{'; char a[] = {3, 4};", {3, 4}},
         SourceCase{"FirstOfTwo", "__code unsigned char a[] = {1, 2}; __code unsigned char b[] = {3};", {1, 2}}));
 
