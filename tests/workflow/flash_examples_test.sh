@@ -8,7 +8,6 @@
 set -euo pipefail
 # TALVORIN_COMMAND, as for the other tests, runs another build of talvorin.
 talvorin=$(realpath "${TALVORIN_COMMAND:-$1}") source=$(realpath "$2")
-examples=$source/examples/flash
 size=9604 # 4 header bytes + 320 columns x 30 bands
 
 source "$(dirname "$0")/readme_support.sh"

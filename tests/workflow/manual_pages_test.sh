@@ -21,7 +21,7 @@ trap 'rm -rf "$scratch"' EXIT
 for page in man/talvorin.1 man/talvorin-view.1 man/ja/talvorin.1; do
   language=C.UTF-8
   [[ $page == man/ja/* ]] && language=ja_JP.UTF-8
-  LANG=$language LC_ALL= MANWIDTH=80 MAN_KEEP_FORMATTING= man --warnings=w -l "$source/$page" \
+  LANG=$language LC_ALL='' MANWIDTH=80 man --warnings=w -l "$source/$page" \
     >"$scratch/page" 2>"$scratch/warnings" || fail "$page: man ended with status $?"
   [[ -s $scratch/warnings ]] && { cat "$scratch/warnings"; fail "$page: warnings"; }
   [[ $(wc -l <"$scratch/page") -gt 20 ]] || fail "$page: rendered almost nothing"

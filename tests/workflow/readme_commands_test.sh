@@ -60,8 +60,8 @@ readme_commands "$readme" "From any picture to a one-bit BMP" >commands
 checked=0
 while IFS= read -r line; do
   md5sum -- *.bmp >before
-  printf '%s\n' "$line" >command
-  run_commands command >output || fail "$line"
+  printf "%s\n" "$line" >one_line
+  run_commands one_line >output || fail "$line"
   if [[ $line == *unique-colors* || $line == *ppmhist* ]]; then
     # The colour check of a good BMP lists black and white and nothing else.
     [[ $(grep -Eo '#[0-9A-F]{6}|^ +[0-9]+ +[0-9]+ +[0-9]+' output | tr -s ' ' | sed 's/^ //' | sort | tr '\n' ';') =~ ^(#000000;#FFFFFF;|0 0 0;255 255 255;)$ ]] ||

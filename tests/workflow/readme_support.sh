@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the tests that run the README's commands: fail, a scratch
 # folder removed at the end, and the README's commands.
 
