@@ -36,5 +36,6 @@ bash tests/workflow/debian_package_test.sh cpack build/bench build/bench/talvori
 
 # talvorin.exe under Wine, through the GCC build's end-to-end tests.
 bash scripts/test_windows.sh build/test-g++ build/windows
+bash scripts/test_web.sh build/test-g++
 
 bash scripts/hardening.sh build

@@ -1,0 +1,24 @@
+// Builds the one-file page: every <link rel="stylesheet" href> and
+// <script src> of the template is replaced by the file's contents, so the
+// result opens from disk without a server.
+// Usage: node inline.js TEMPLATE MODULE_JS OUTPUT
+"use strict";
+const fs = require("fs");
+const path = require("path");
+
+const [template, moduleScript, output] = process.argv.slice(2);
+const folder = path.dirname(template);
+
+function source(name) {
+  return fs.readFileSync(name === "talvorin_module.js" ? moduleScript : path.join(folder, name), "utf8");
+}
+
+// "</" would end the element early inside an inlined script or style.
+const html = fs
+  .readFileSync(template, "utf8")
+  .replace(/<link rel="stylesheet" href="([^"]+)">/g, (_, name) =>
+    `<style>\n${source(name).replace(/<\//g, "<\\/")}</style>`)
+  .replace(/<script src="([^"]+)"><\/script>/g, (_, name) =>
+    `<script>\n${source(name).replace(/<\/(script)/gi, "<\\/$1")}</script>`);
+if (/<(script|link)[^>]+(src|href)=/.test(html)) throw new Error("a file was left out of the page");
+fs.writeFileSync(output, html);

@@ -1,0 +1,305 @@
+// The page as a user drives it: pictures in, one-bit BMP and C source out,
+// and the command line agreeing with both.
+"use strict";
+const test = require("node:test");
+const assert = require("node:assert/strict");
+const fs = require("fs");
+const path = require("path");
+const { execFileSync } = require("child_process");
+const { repository, temporaryFolder, launch, openPage, runNative, makeBmp, magick } = require("./support");
+
+const folder = temporaryFolder("talvorin-pictures-");
+const photo = path.join(folder, "photo.png");
+magick(["-size", "400x300", "radial-gradient:white-black", "-fill", "black", "-draw", "circle 100,150 100,80",
+  "-fill", "white", "-draw", "rectangle 250,60 360,240", photo]);
+// A black 10 x 10 square at columns 2-11, rows 5-14 on a transparent 40 x 30.
+const square = path.join(folder, "square.png");
+magick(["-size", "40x30", "xc:none", "-fill", "black", "-draw", "rectangle 2,5 11,14", square]);
+test.after(() => fs.rmSync(folder, { recursive: true, force: true }));
+
+async function settled(page) {
+  await page.waitForFunction(() => document.getElementById("result").getAttribute("aria-busy") === "false");
+}
+
+async function choose(page, file) {
+  await page.setInputFiles("#file", file);
+  await settled(page);
+}
+
+// Changes one control and waits for the new result.
+async function set(page, selector, value) {
+  const kind = await page.$eval(selector, (element) => element.type);
+  if (kind === "checkbox") await page.setChecked(selector, value);
+  else if (kind === "radio") await page.check(selector);
+  else if (kind.startsWith("select")) await page.selectOption(selector, value);
+  else await page.fill(selector, String(value));
+  await settled(page);
+}
+
+async function saved(page, button) {
+  const [download] = await Promise.all([page.waitForEvent("download"), page.click(button)]);
+  return { name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path()) };
+}
+
+// The lit pixels of a byte list in C, independent of the page's reading.
+function litPixels(cText) {
+  const values = cText.match(/0x[0-9A-F]{2}|\d+/g).map(Number);
+  const width = values[0] + 256 * values[1];
+  const height = values[2] + 256 * values[3];
+  const lit = [];
+  for (let y = 0; y < height; y += 1) {
+    for (let x = 0; x < width; x += 1) {
+      if ((values[4 + (y >> 3) * width + x] >> (y & 7)) & 1) lit.push([x, y]);
+    }
+  }
+  return { width, height, lit };
+}
+
+async function pageOutput(page) {
+  return {
+    status: await page.$eval("#status", (element) => ({ text: element.textContent, failed: element.classList.contains("failed") })),
+    console: await page.$eval("#console", (element) => element.textContent),
+    c: await page.$eval("#output", (element) => element.value),
+  };
+}
+
+test("a picture through threshold and each dithering; the saved BMP converts to the same C source", async () => {
+  const browser = await launch({ locale: "en-US" });
+  const { page } = browser;
+  try {
+    await openPage(page);
+    await choose(page, photo);
+    await set(page, "#reverse", true);
+    await set(page, "#decimal", true);
+    await set(page, "#per-line-width", false);
+    await set(page, "#per-line", 16);
+    assert.equal(await page.textContent("#command-line"), "talvorin photo.bmp /REV /DEC /16");
+    const args = ["/REV", "/DEC", "/16"];
+    const seen = new Set();
+    // Otsu's threshold first, then a threshold of 90, then each dithering.
+    const steps = [[], [["#auto-threshold", false], ["#threshold", 90]], [["#dithering", "floyd-steinberg"]],
+      [["#dithering", "atkinson"]], [["#dithering", "ordered"]]];
+    for (const changes of steps) {
+      for (const [selector, value] of changes) await set(page, selector, value);
+      const shown = await pageOutput(page);
+      assert.equal(shown.status.failed, false, shown.status.text);
+      const bmp = await saved(page, "#download-bmp");
+      assert.equal(bmp.name, "photo.bmp");
+      const native = runNative(bmp.bytes, args, bmp.name);
+      assert.equal(native.status, 0);
+      assert.equal(shown.console, native.console);
+      // A text area shows line ends as LF; the saved file keeps them.
+      assert.equal(shown.c, native.output.toString("latin1").replace(/\r\n/g, "\n"));
+      const c = await saved(page, "#download-output");
+      assert.equal(c.name, "photo.c");
+      assert.deepEqual(c.bytes, native.output);
+      const { width, height } = litPixels(shown.c);
+      assert.deepEqual([width, height], [320, 240], "fitted into the limit, aspect kept");
+      seen.add(shown.c);
+    }
+    assert.equal(seen.size, steps.length, "every setting changes the result");
+    assert.deepEqual(browser.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("turning, flipping, inverting and transparency shape the one-bit image", async () => {
+  const browser = await launch({ locale: "en-US" });
+  const { page } = browser;
+  const squareAt = (x0, y0, x1, y1) => {
+    const lit = [];
+    for (let y = y0; y <= y1; y += 1) for (let x = x0; x <= x1; x += 1) lit.push([x, y]);
+    return lit;
+  };
+  const check = async (width, height, lit, label) => {
+    const shown = litPixels(await page.$eval("#output", (element) => element.value));
+    assert.deepEqual([shown.width, shown.height], [width, height], label);
+    assert.deepEqual(shown.lit.sort(), lit.sort(), label);
+  };
+  try {
+    await openPage(page);
+    await choose(page, square);
+    await check(40, 30, squareAt(2, 5, 11, 14), "over white");
+    await set(page, "#flip-x", true);
+    await check(40, 30, squareAt(28, 5, 37, 14), "flipped left-right");
+    await set(page, "#flip-x", false);
+    await set(page, "#flip-y", true);
+    await check(40, 30, squareAt(2, 15, 11, 24), "flipped top-bottom");
+    await set(page, "#flip-y", false);
+    await set(page, "#rotate", "1");
+    await check(30, 40, squareAt(15, 2, 24, 11), "turned 90° clockwise");
+    await set(page, "#rotate", "2");
+    await check(40, 30, squareAt(28, 15, 37, 24), "turned 180°");
+    await set(page, "#rotate", "0");
+    await set(page, "#reverse", true);
+    assert.equal(litPixels(await page.$eval("#output", (element) => element.value)).lit.length, 1200 - 100, "/REV");
+    await set(page, "#reverse", false);
+    await set(page, "#background", "black");
+    await check(40, 30, squareAt(0, 0, 39, 29), "over black");
+    await set(page, "#background", "white");
+    await set(page, "#invert", true);
+    assert.equal(litPixels(await page.$eval("#output", (element) => element.value)).lit.length, 1200 - 100, "inverted");
+    await set(page, "#invert", false);
+    await set(page, 'input[name="size"][value="explicit"]', true);
+    await set(page, "#width", 80);
+    await set(page, "#height", 60);
+    await check(80, 60, squareAt(4, 10, 23, 29), "scaled to an explicit size");
+  } finally {
+    await browser.close();
+  }
+});
+
+test("a failure says what to do and leaves the page usable", async () => {
+  const browser = await launch({ locale: "en-US" });
+  const { page } = browser;
+  const empty = path.join(folder, "empty.png");
+  fs.writeFileSync(empty, "");
+  const notes = path.join(folder, "notes.txt");
+  fs.writeFileSync(notes, "not a picture");
+  const wideBmp = path.join(folder, "wide.bmp");
+  fs.writeFileSync(wideBmp, makeBmp({ width: 400, height: 300, bits: 24, pixel: (x, y) => (x < y ? [0, 0, 0] : [250, 250, 250]) }));
+  try {
+    await openPage(page);
+    await choose(page, empty);
+    assert.deepEqual((await pageOutput(page)).status, { text: "The file is empty. Choose a picture file.", failed: true });
+    await choose(page, notes);
+    let shown = await pageOutput(page);
+    assert.match(shown.status.text, /cannot read this file as a picture/);
+    assert.equal(shown.c, "");
+
+    // A BMP the tool refuses: its own report, then the offer to prepare it.
+    await choose(page, wideBmp);
+    shown = await pageOutput(page);
+    assert.equal(shown.status.failed, true);
+    assert.match(shown.status.text, /talvorin cannot convert this BMP/);
+    assert.equal(shown.console, runNative(fs.readFileSync(wideBmp), [], "wide.bmp").console);
+    assert.match(shown.console, /2色のBMPではありません\.\r\n$/);
+    await page.click("#prepare-bmp");
+    await settled(page);
+    shown = await pageOutput(page);
+    assert.equal(shown.status.failed, false);
+    assert.deepEqual([litPixels(shown.c).width, litPixels(shown.c).height], [320, 240]);
+
+    // Two greys convert to nothing lit: said, and cured by preparing it.
+    const greys = path.join(folder, "greys.bmp");
+    fs.writeFileSync(greys, makeBmp({ width: 16, height: 8, palette: [[0x29, 0x29, 0x29], [0xfb, 0xfb, 0xfb]], pixel: (x) => x % 2 }));
+    await choose(page, greys);
+    shown = await pageOutput(page);
+    assert.match(shown.status.text, /no pixel is exactly black/);
+    assert.equal(litPixels(shown.c).lit.length, 0);
+    await page.click("#prepare-bmp");
+    await settled(page);
+    shown = await pageOutput(page);
+    assert.equal(shown.status.failed, false);
+    assert.equal(litPixels(shown.c).lit.length, 64);
+
+    // An image without pixels converts to its header alone.
+    const hollow = path.join(folder, "hollow.bmp");
+    fs.writeFileSync(hollow, makeBmp({ width: 0, height: 8, pixel: () => 0 }));
+    await choose(page, hollow);
+    shown = await pageOutput(page);
+    assert.equal(shown.status.failed, false, shown.status.text);
+    assert.equal(shown.c, "0x00,0x00,0x08,0x00\n");
+
+    // Too large without fitting: the tool's refusal and a plain sentence.
+    await choose(page, photo);
+    await set(page, 'input[name="size"][value="explicit"]', true);
+    await set(page, "#width", 400);
+    await set(page, "#height", 300);
+    shown = await pageOutput(page);
+    assert.match(shown.status.text, /larger than 320 × 240/);
+    assert.match(shown.console, /横幅が320ドットを超えています\.\r\n$/);
+    assert.equal(await page.isDisabled("#download-output"), true);
+
+    await set(page, 'input[name="size"][value="fit"]', true);
+    shown = await pageOutput(page);
+    assert.equal(shown.status.failed, false);
+    assert.deepEqual(browser.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("the declaration wraps the tool's bytes, which stay as they are", async () => {
+  const browser = await launch({ locale: "en-US" });
+  const { page } = browser;
+  try {
+    await openPage(page);
+    await choose(page, path.join(repository, "samples/logo.bmp"));
+    const native = runNative(fs.readFileSync(path.join(repository, "samples/logo.bmp")), [], "logo.bmp");
+    const c = native.output.toString("latin1");
+    const body = c.replace(/\r\n$/, "").replace(/\r\n/g, "\n");
+    assert.equal(await page.$eval("#output", (element) => element.value), `${body}\n`);
+    const { width, height } = litPixels(c);
+    let declaration = await page.$eval("#declaration", (element) => element.value);
+    assert.equal(declaration,
+      `#define LOGO_WIDTH ${width}\n#define LOGO_HEIGHT ${height}\n\nconst unsigned char logo[] = {\n${body}\n};\n`);
+    // A C compiler takes it as it is.
+    execFileSync("gcc", ["-fsyntax-only", "-Wall", "-Werror", "-x", "c", "-"], { input: declaration });
+    await browser.context.grantPermissions(["clipboard-read", "clipboard-write"]);
+    const copied = async (button) => {
+      await page.click(button);
+      await page.waitForFunction((id) => document.querySelector(id).textContent === "Copied", button);
+      return page.evaluate(() => navigator.clipboard.readText());
+    };
+    assert.equal(await copied("#copy-declaration"), declaration);
+    assert.equal(await copied("#copy-output"), `${body}\n`);
+
+    await page.fill("#array-name", "splash");
+    await page.selectOption("#memory", "PROGMEM");
+    declaration = await page.$eval("#declaration", (element) => element.value);
+    assert.match(declaration, /^#include <avr\/pgmspace.h>\n\n#define SPLASH_WIDTH/);
+    assert.match(declaration, /\nconst unsigned char splash\[\] PROGMEM = \{\n/);
+    await page.selectOption("#memory", "__code");
+    await page.setChecked("#defines", false);
+    declaration = await page.$eval("#declaration", (element) => element.value);
+    assert.equal(declaration, `__code const unsigned char splash[] = {\n${body}\n};\n`);
+    await page.fill("#array-name", "2bad");
+    assert.equal(await page.isVisible("#name-warning"), true);
+    assert.equal(await page.$eval("#declaration", (element) => element.value), "");
+  } finally {
+    await browser.close();
+  }
+});
+
+test("a picture dropped or pasted is converted like a chosen one", async () => {
+  const browser = await launch({ locale: "en-US" });
+  const { page } = browser;
+  try {
+    await openPage(page);
+    for (const [event, name] of [["drop", "dropped.bmp"], ["paste", "pasted.bmp"]]) {
+      await page.evaluate(({ event, name, bytes }) => {
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([Uint8Array.from(bytes)], name));
+        const target = document.getElementById("drop");
+        if (event === "drop") {
+          target.dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true, cancelable: true }));
+        } else {
+          target.dispatchEvent(new ClipboardEvent("paste", { clipboardData: transfer, bubbles: true, cancelable: true }));
+        }
+      }, { event, name, bytes: [...makeBmp({ width: 8, height: 8, pixel: (x) => x % 2 })] });
+      await settled(page);
+      assert.equal(await page.textContent("#command-line"), `talvorin ${name}`);
+      assert.equal(await page.$eval("#output", (element) => element.value),
+        "0x08,0x00,0x08,0x00,\n0xFF,0x00,0xFF,0x00,0xFF,0x00,0xFF,0x00\n");
+    }
+  } finally {
+    await browser.close();
+  }
+});
+
+test("Japanese in a Japanese browser, and switchable", async () => {
+  const browser = await launch({ locale: "ja-JP" });
+  const { page } = browser;
+  try {
+    await openPage(page);
+    assert.equal(await page.getAttribute("html", "lang"), "ja");
+    assert.equal(await page.textContent("#choose"), "画像を選ぶ…");
+    await page.selectOption("#language", "en");
+    assert.equal(await page.getAttribute("html", "lang"), "en");
+    assert.equal(await page.textContent("#choose"), "Choose a picture…");
+  } finally {
+    await browser.close();
+  }
+});
