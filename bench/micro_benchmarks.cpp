@@ -31,17 +31,6 @@ void UseSettings(const TBitmap& bitmap, bool decimal, bool reverse) {
   Settings.BytesPerLine = bitmap.Width;
 }
 
-// Writer state and output file as a conversion run sets them up.
-void OpenOutput(const std::string& path) {
-  ResetWriter();
-  AssignFile(OutputFile, path);
-  Rewrite(OutputFile);
-}
-
-void CloseOutput() {
-  FinishOutput();
-  CloseFile(OutputFile);
-}
 
 void LoadFromFile(benchmark::State& state) {
   const std::string path = TempPath("talvorin-bench.bmp");
@@ -55,21 +44,23 @@ void LoadFromFile(benchmark::State& state) {
 }
 BENCHMARK(LoadFromFile);
 
-// Packing and formatting, without a disk: the values go to /dev/null.
+// Packing and formatting, without a file: the lines go into memory.
 void Pack(benchmark::State& state, bool decimal, bool reverse) {
   const TBitmap bitmap = TestBitmap();
   UseSettings(bitmap, decimal, reverse);
+  std::string text;
   for (auto _ : state) {
-    OpenOutput("/dev/null");
+    ResetWriter(text);
     WriteMonoMap(bitmap);
-    CloseOutput();
+    FinishOutput();
+    benchmark::DoNotOptimize(text.data());
   }
 }
 BENCHMARK_CAPTURE(Pack, hex, false, false);
 BENCHMARK_CAPTURE(Pack, decimal, true, false);
 BENCHMARK_CAPTURE(Pack, reverse, false, true);
 
-// Formatting alone: the image's values, already packed, to /dev/null.
+// Formatting alone: the image's values, already packed, into memory.
 void Write(benchmark::State& state, bool decimal) {
   const TBitmap bitmap = TestBitmap();
   UseSettings(bitmap, decimal, false);
@@ -77,10 +68,12 @@ void Write(benchmark::State& state, bool decimal) {
   for (std::int32_t i = 0; i < 4 + bitmap.Width * ((bitmap.Height + 7) / 8); ++i) {
     values.push_back(static_cast<std::uint8_t>(i * 37));
   }
+  std::string text;
   for (auto _ : state) {
-    OpenOutput("/dev/null");
+    ResetWriter(text);
     for (const std::uint8_t value : values) PutByte(value);
-    CloseOutput();
+    FinishOutput();
+    benchmark::DoNotOptimize(text.data());
   }
 }
 BENCHMARK_CAPTURE(Write, hex, false);
@@ -92,9 +85,12 @@ void PackAndWriteFile(benchmark::State& state, bool decimal) {
   UseSettings(bitmap, decimal, false);
   const std::string path = TempPath("talvorin-bench.c");
   for (auto _ : state) {
-    OpenOutput(path);
+    ResetWriter();
+    AssignFile(OutputFile, path);
+    Rewrite(OutputFile);
     WriteMonoMap(bitmap);
-    CloseOutput();
+    FinishOutput();
+    CloseFile(OutputFile);
   }
   state.counters["values"] = TotalByteCount;
   std::remove(path.c_str());

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the release binary and the micro-benchmarks, runs the benchmarks,
-# then measures whole conversions of a 320 x 240 one-bit image next to
+# Builds the release binary with GCC (build/bench, with the micro-benchmarks)
+# and with Clang (build/bench-clang), runs the benchmarks, then measures
+# whole conversions of a 320 x 240 one-bit image by both binaries next to
 # copying the file (cp) and dumping it as C bytes (xxd -i): instructions
 # (callgrind), wall time (hyperfine) and peak memory (GNU time), with the
 # default settings and with /DEC, /REV and "/NMMP /64", each as a ratio
@@ -22,23 +23,37 @@ else
   min_time=0.5 warmup=50 runs=500 memory_runs=9
 fi
 
-# The README's build, with the benchmarks added; talvorin itself is the same.
-build=build/bench
-cmake -S . -B "$build" -DBUILD_TESTING=OFF -DTALVORIN_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null
+# The README's release build, once with each compiler; talvorin itself is
+# the same with or without the benchmarks.
+compilers=(g++ clang++)
+builds=(build/bench build/bench-clang)
+cmake -S . -B build/bench -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+  -DTALVORIN_BENCHMARKS=ON >/dev/null
+cmake --build build/bench -j "$(nproc)" >/dev/null
+cmake -S . -B build/bench-clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+  >/dev/null
+cmake --build build/bench-clang -j "$(nproc)" --target talvorin >/dev/null
 
-echo "== Micro-benchmarks"
-"$build/bench/micro_benchmarks" --benchmark_min_time="$min_time"
+echo "== Micro-benchmarks (g++)"
+build/bench/bench/micro_benchmarks --benchmark_min_time="$min_time"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$build/bench/make_test_image" "$work/pic.bmp"
-cp "$build/talvorin" "$work/"
+build/bench/bench/make_test_image "$work/pic.bmp"
+for i in "${!compilers[@]}"; do
+  mkdir "$work/${compilers[$i]}"
+  cp "${builds[$i]}/talvorin" "$work/${compilers[$i]}/"
+done
 cd "$work"
 
-names=(cp "xxd -i" talvorin "talvorin /DEC" "talvorin /REV" "talvorin /NMMP /64")
-commands=("cp pic.bmp out" "xxd -i pic.bmp out.h" "./talvorin pic.bmp" "./talvorin pic.bmp /DEC"
-          "./talvorin pic.bmp /REV" "./talvorin pic.bmp /NMMP /64")
+names=(cp "xxd -i")
+commands=("cp pic.bmp out" "xxd -i pic.bmp out.h")
+for compiler in "${compilers[@]}"; do
+  for switches in "" " /DEC" " /REV" " /NMMP /64"; do
+    names+=("talvorin$switches ($compiler)")
+    commands+=("$compiler/talvorin pic.bmp$switches")
+  done
+done
 
 declare -a instructions seconds kilobytes
 for i in "${!commands[@]}"; do
@@ -73,15 +88,15 @@ report() {
 
 echo
 echo "== Whole process, $(stat -c %s pic.bmp)-byte 320 x 240 image"
-printf '  %-22s %14s %12s %10s\n' command instructions "median ms" "peak KiB"
+printf '  %-32s %14s %12s %10s\n' command instructions "median ms" "peak KiB"
 for i in "${!names[@]}"; do
-  printf '  %-22s %14s %12.3f %10s\n' "${names[$i]}" "${instructions[$i]}" \
+  printf '  %-32s %14s %12.3f %10s\n' "${names[$i]}" "${instructions[$i]}" \
          "$(awk -v s="${seconds[$i]}" 'BEGIN {print s * 1000}')" "${kilobytes[$i]}"
 done
-for i in 2 3 4 5; do
+for ((i = 2; i < ${#names[@]}; i++)); do
   echo
   echo "${names[$i]}:"
-  report "instructions / cp" "${instructions[$i]}" "${instructions[0]}" "<=" 1.00
+  report "instructions / cp" "${instructions[$i]}" "${instructions[0]}" "<=" 0.50
   report "instructions / xxd -i" "${instructions[$i]}" "${instructions[1]}" "<=" 0.10
   report "wall time / cp" "${seconds[$i]}" "${seconds[0]}" "<=" 1.10
   report "wall time / xxd -i" "${seconds[$i]}" "${seconds[1]}" "<" 1.00

@@ -1,16 +1,11 @@
 // Any bytes as a BMP file, converted as a run would: the loader must agree
 // with a plain model of the loading rules, and for an accepted image the
-// output file must hold exactly the expected byte stream in well-formed
+// written text must hold exactly the expected byte stream in well-formed
 // C-source lines. The first two bytes choose the settings.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -177,27 +172,6 @@ void CheckText(std::string_view text, const std::vector<std::uint8_t>& stream) {
   FUZZ_CHECK(LineNumber == static_cast<std::int32_t>(lines.size()));
 }
 
-const std::string& OutputPath() {
-  static const std::string path = [] {
-    const char* folder = getenv("TMPDIR");
-    std::string name = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
-                       "/bitmap_fuzzer-XXXXXX";
-    const int fd = mkstemp(name.data());
-    FUZZ_CHECK(fd >= 0);
-    close(fd);
-    atexit([] { unlink(OutputPath().c_str()); });
-    return name;
-  }();
-  return path;
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -226,12 +200,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The checks of the run.
   if (!model.OneBit || model.Width > 320 || model.Height > 240) return 0;
 
-  // The canvas's answer for every block, against the model; nothing past the image.
+  // The black pixels of every block, against the model; nothing past the image.
   for (int top = 0; top < bitmap.Height; top += 8) {
     const int rows = std::min(8, bitmap.Height - top);
     for (int left = 0; left < bitmap.Width; left += 8) {
       const int columns = std::min(8, bitmap.Width - left);
-      const std::array<std::uint8_t, 8> block = bitmap.Canvas.BlackBlock(left, columns, top, rows);
+      const std::array<std::uint8_t, 8> block = BlackBlock(bitmap, left, top);
       for (int j = 0; j < 8; ++j) {
         for (int i = 0; i < 8; ++i) {
           const bool black = j < columns && i < rows && model.Colour(left + j, top + i) == clBlack;
@@ -241,16 +215,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   if (Settings.BytesPerLine == 0) Settings.BytesPerLine = bitmap.Width;
-  ResetWriter();
-  AssignFile(OutputFile, OutputPath());
-  Rewrite(OutputFile);
+  std::string text;
+  ResetWriter(text);
   WriteMonoMap(bitmap);
   FinishOutput();
-  CloseFile(OutputFile);
 
   const std::vector<std::uint8_t> stream = ExpectedStream(model, Settings.ReverseMode);
   FUZZ_CHECK(stream.size() == 4 + static_cast<std::size_t>(model.Width) * static_cast<std::size_t>((model.Height + 7) / 8));
   FUZZ_CHECK(TotalByteCount == static_cast<std::int32_t>(stream.size()));
-  CheckText(ReadFile(OutputPath()), stream);
+  CheckText(text, stream);
   return 0;
 }

@@ -1,8 +1,10 @@
 #pragma once
-#include <array>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // A red-green-blue colour, 0x00BBGGRR.
@@ -13,23 +15,36 @@ constexpr TColor clUnreadable = 0xFFFFFFFF;
 
 enum class TPixelFormat { pf1bit, pfOther };
 
-// Answers pixel colours straight from the file's rows and colour table.
+// An allocator whose resize leaves the new bytes as they are: the loader
+// overwrites them with the file's at once, and zeroing them first would
+// take more instructions than all the rest of the loading.
+template <typename T>
+struct TUninitializedAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = TUninitializedAllocator<U>;
+  };
+  template <typename U>
+  void construct(U* at) {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <typename U, typename... Arguments>
+  void construct(U* at, Arguments&&... arguments) {
+    ::new (static_cast<void*>(at)) U(std::forward<Arguments>(arguments)...);
+  }
+};
+
+// The pixels of a one-bit image as the file holds them.
 struct TCanvas {
-  std::vector<std::uint8_t> Rows;  // as stored, possibly fewer than the image needs
+  // As stored, possibly fewer than the image needs.
+  std::vector<std::uint8_t, TUninitializedAllocator<std::uint8_t>> Rows;
   // Where the top row starts in Rows, and how far on the next row down
-  // starts: a step back for a bottom-up file.
+  // starts: a step back for a bottom-up file. In each row the leftmost
+  // pixel is the top bit of the first byte, its bit the colour index.
   std::int64_t TopRow = 0;
   std::int64_t RowStep = 0;
+  // The colours of index 0 and 1.
   TColor Palette[2] = {clUnreadable, clUnreadable};
-
-  // Which pixels of a block of the image are exactly black. The block is
-  // the 8 columns from left (a multiple of 8) and the 8 rows from top, row 0
-  // at the top; only its first columns (1 to 8) of its first rows (1 to 8)
-  // lie inside the image.
-  // Bit i of byte j is pixel (left + j, top + i); pixels outside the image
-  // give 0 bits.
-  std::array<std::uint8_t, 8> BlackBlock(std::int32_t left, std::int32_t columns, std::int32_t top,
-                                         std::int32_t rows) const;
 };
 
 struct TBitmap {

@@ -1,12 +1,12 @@
 #pragma once
 // The few operating-system services the platform layer is built on. POSIX
 // and Windows each implement them in their own folder; nothing outside
-// platform/ includes this header.
+// platform/ includes this header, and no header of platform/ does.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-using OsHandle = std::intptr_t;
+#include "platform/os_types.h"
 
 // Output files and standard output. Every failure raises EInOutError with
 // the message for the system's error number.
@@ -15,12 +15,6 @@ void OsWrite(OsHandle file, const char* data, std::size_t count);
 void OsClose(OsHandle file);
 OsHandle OsStandardOutput();
 
-// Which file an open handle leads to, so that a name can later be checked
-// to still lead there.
-struct OsFileIdentity {
-  std::uint64_t Device = 0;
-  std::uint64_t Index = 0;
-};
 OsFileIdentity OsIdentify(OsHandle file);
 // Removes the named file, but only while the name itself (not a link to it)
 // is still that regular file; raises EInOutError when the removal fails.

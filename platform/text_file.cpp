@@ -1,6 +1,7 @@
 #include "platform/text_file.h"
 
 #include "platform/failures.h"
+#include "platform/os.h"
 
 namespace {
 
@@ -28,11 +29,8 @@ void Rewrite(TTextFile& file) {
   file.Pending.reserve(FlushSize + 2048);
 }
 
-void Write(TTextFile& file, std::string_view text) { file.Pending += text; }
-
-void WriteLine(TTextFile& file, std::string_view line) {
-  file.Pending += line;
-  file.Pending += "\r\n";
+void Write(TTextFile& file, std::string_view text) {
+  file.Pending += text;
   if (file.Pending.size() >= FlushSize) Flush(file);
 }
 

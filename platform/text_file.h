@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/os.h"
+#include "platform/os_types.h"
 
-// A text file written line by line, each line ending in CR LF. Lines are
-// gathered in memory and written in large pieces; every failure raises
-// EInOutError, at the latest from CloseFile.
+// A text file, its lines ending in CR LF. What is written is gathered in
+// memory and written in large pieces; every failure raises EInOutError, at
+// the latest from CloseFile.
 struct TTextFile {
   std::string Name;
   OsHandle Handle = -1;
@@ -19,9 +19,8 @@ struct TTextFile {
 void AssignFile(TTextFile& file, std::string name);
 // Creates the file, or empties it when it exists.
 void Rewrite(TTextFile& file);
-// Adds text to the line being written; WriteLine ends it.
+// Adds text, whose lines the caller ends with "\r\n".
 void Write(TTextFile& file, std::string_view text);
-void WriteLine(TTextFile& file, std::string_view line);
 // Writes out what is pending and closes; the file is closed even when that fails.
 void CloseFile(TTextFile& file);
 bool IsOpen(const TTextFile& file);

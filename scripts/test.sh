@@ -11,8 +11,9 @@ packages=(cmake make g++ clang libgtest-dev)
 # The Debian package test (cpack scans dependencies with dpkg-shlibdeps and
 # file) and the manual page check.
 packages+=(dpkg-dev file groff-base)
-# The benchmarks' quick run.
-packages+=(libbenchmark-dev valgrind hyperfine xxd time)
+# The benchmarks' quick run; llvm's archiver lets Clang optimise the
+# release build across files.
+packages+=(libbenchmark-dev valgrind hyperfine xxd time llvm)
 # Sanitizer runtimes, libFuzzer and valgrind for scripts/hardening.sh.
 packages+=(libclang-rt-14-dev valgrind)
 # The documents' checks: lintian, the manual pages (Japanese too), the image

@@ -1,12 +1,9 @@
 #include "tests/support/conversion.h"
 
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "convert/monomap.h"
 #include "convert/writer.h"
-#include "tests/support/run_program.h"
 
 TBitmap LoadedBitmap(const BmpLayout& layout) {
   TBitmap bitmap;
@@ -15,18 +12,15 @@ TBitmap LoadedBitmap(const BmpLayout& layout) {
 }
 
 bool IsBlackPixel(const TBitmap& bitmap, int x, int y) {
-  return bitmap.Canvas.BlackBlock(x / 8 * 8, x % 8 + 1, y, 1)[x % 8] & 1;
+  return (BlackBlock(bitmap, x / 8 * 8, y / 8 * 8)[x % 8] >> (y % 8)) & 1;
 }
 
 std::string WrittenText(const TBitmap& bitmap) {
-  const TempFolder folder;
-  ResetWriter();
-  AssignFile(OutputFile, folder / "out.c");
-  Rewrite(OutputFile);
+  std::string text;
+  ResetWriter(text);
   WriteMonoMap(bitmap);
   FinishOutput();
-  CloseFile(OutputFile);
-  return folder.Read("out.c").value_or("<no file>");
+  return text;
 }
 
 std::vector<std::uint8_t> ValuesOf(const std::string& text) {

@@ -9,11 +9,11 @@
 // A bitmap loaded from BMP bytes built in memory.
 TBitmap LoadedBitmap(const BmpLayout& layout);
 
-// Whether pixel (x, y) of a loaded one-bit image is black, asked as a block
-// of one pixel.
+// Whether pixel (x, y) of a loaded one-bit image is black, read from the
+// block that holds it.
 bool IsBlackPixel(const TBitmap& bitmap, int x, int y);
 
-// Packs the bitmap with the current Settings and returns the output file's text.
+// Packs the bitmap with the current Settings and returns the text written.
 std::string WrittenText(const TBitmap& bitmap);
 
 // The values of written text, in order.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
+#include "convert/monomap.h"
 #include "convert/settings.h"
 #include "convert/writer.h"
 #include "tests/support/conversion.h"
@@ -102,18 +105,97 @@ TEST(MonoMapSizeTest, WideImageHeaderAndLength) {
 
 TEST(MonoMapSizeTest, EveryColumnInTheRightPlace) {
   // Only pixel (x, y) = (x, x % 19) is black: band x % 19 / 8, bit x % 19 % 8.
-  SetDefaultSettings();
-  Settings.BytesPerLine = 64;
-  const Bytes stream = ValuesOf(WrittenText(
-      LoadedBitmap({.Width = 37, .Height = 19, .Index = [](int x, int y) { return y == x % 19 ? 1 : 0; }})));
-  ASSERT_EQ(stream.size(), 4u + 37 * 3);
-  for (int band = 0; band < 3; ++band) {
-    for (int x = 0; x < 37; ++x) {
-      const int row = x % 19;
-      const int expected = row / 8 == band ? 1 << (row % 8) : 0;
-      EXPECT_EQ(stream[4 + band * 37 + x], expected) << "band " << band << " column " << x;
+  // Wider than the widest image too, past the first 320 columns.
+  for (const int width : {37, 333}) {
+    SetDefaultSettings();
+    Settings.BytesPerLine = 64;
+    const Bytes stream = ValuesOf(WrittenText(
+        LoadedBitmap({.Width = width, .Height = 19, .Index = [](int x, int y) { return y == x % 19 ? 1 : 0; }})));
+    ASSERT_EQ(stream.size(), 4u + width * 3);
+    for (int band = 0; band < 3; ++band) {
+      for (int x = 0; x < width; ++x) {
+        const int row = x % 19;
+        const int expected = row / 8 == band ? 1 << (row % 8) : 0;
+        EXPECT_EQ(stream[4 + band * width + x], expected) << "width " << width << " band " << band << " column " << x;
+      }
     }
   }
 }
+
+// The black pixels of each block against the pixels as the builder wrote them.
+struct BlockCase {
+  const char* name;
+  BmpLayout image;
+  // How many bytes of pixels the file keeps, rows in their stored order;
+  // -1 keeps them all.
+  int storedBytes = -1;
+};
+void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
+
+// No two neighbours alike along either axis, and not symmetric.
+int Scattered(int x, int y) { return (x * x + 3 * y) % 5 < 2 ? 1 : 0; }
+
+int RowBytes(const BmpLayout& image) { return (image.Width + 31) / 32 * 4; }
+
+bool ExpectedBlack(const BlockCase& c, int x, int y) {
+  const BmpLayout& image = c.image;
+  if (x >= image.Width || y >= image.Height) return false;
+  const int stored = image.TopDown ? y : image.Height - 1 - y;
+  const int at = stored * RowBytes(image) + x / 8;
+  const int index = c.storedBytes < 0 || at < c.storedBytes ? image.Index(x, y) : 0;
+  if (index >= static_cast<int>(image.Palette.size())) return false;
+  const Rgb colour = image.Palette[static_cast<std::size_t>(index)];
+  return colour.Red == 0 && colour.Green == 0 && colour.Blue == 0;
+}
+
+class BlackBlockTest : public testing::TestWithParam<BlockCase> {};
+
+TEST_P(BlackBlockTest, AnswersEveryBlockOfTheImage) {
+  const BlockCase& c = GetParam();
+  std::string bytes = MakeBmp(c.image);
+  if (c.storedBytes >= 0) {
+    bytes.resize(bytes.size() - static_cast<std::size_t>(c.image.Height * RowBytes(c.image) - c.storedBytes));
+  }
+  TBitmap bitmap;
+  bitmap.LoadFromBytes(bytes);
+  for (int top = 0; top < c.image.Height; top += 8) {
+    for (int left = 0; left < c.image.Width; left += 8) {
+      std::array<std::uint8_t, 8> expected{};
+      for (int j = 0; j < 8; ++j) {
+        for (int i = 0; i < 8; ++i) {
+          if (ExpectedBlack(c, left + j, top + i)) expected[static_cast<std::size_t>(j)] |= 1 << i;
+        }
+      }
+      EXPECT_EQ(BlackBlock(bitmap, left, top), expected)
+          << "block at column " << left << ", row " << top;
+    }
+  }
+}
+
+// 13 x 11 pixels: a whole block, then blocks cut on the right, at the bottom
+// and both.
+INSTANTIATE_TEST_SUITE_P(
+    Table, BlackBlockTest,
+    testing::Values(
+        BlockCase{"BottomUp", {.Width = 13, .Height = 11, .Index = Scattered}},
+        BlockCase{"TopDown", {.Width = 13, .Height = 11, .Index = Scattered, .TopDown = true}},
+        BlockCase{"WholeBlocksOnly", {.Width = 16, .Height = 16, .Index = Scattered}},
+        // With index 0 black, the padding bits past the right edge would read black.
+        BlockCase{"BlackAtIndexZero", {.Width = 13, .Height = 11, .Palette = {Black, White}, .Index = Scattered}},
+        BlockCase{"ShortFileBottomUp",
+                  {.Width = 13, .Height = 11, .Palette = {Black, White}, .Index = Scattered}, 4 * 4},
+        BlockCase{"ShortFileTopDown",
+                  {.Width = 13, .Height = 11, .Palette = {White, Black}, .Index = Scattered, .TopDown = true}, 9 * 4},
+        // The file ends after the first byte of the top band's seventh row.
+        BlockCase{"ShortFileEndsInsideARow",
+                  {.Width = 16, .Height = 16, .Palette = {Black, White}, .Index = Scattered}, 9 * 4 + 1},
+        BlockCase{"NoRowsStored", {.Width = 13, .Height = 11, .Palette = {Black, White}, .Index = Scattered}, 0},
+        BlockCase{"OneColourEntry", {.Width = 13, .Height = 11, .Palette = {Black}, .Index = Scattered}},
+        BlockCase{"BothEntriesBlack", {.Width = 13, .Height = 11, .Palette = {Black, Black}, .Index = Scattered}},
+        BlockCase{"NeitherEntryBlack",
+                  {.Width = 13, .Height = 11, .Palette = {White, DarkGrey}, .Index = Scattered}},
+        BlockCase{"OnePixel", {.Width = 1, .Height = 1, .Index = [](int, int) { return 1; }}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <functional>
 
 #include "platform/bitmap.h"
@@ -94,78 +92,6 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"LowestHeight", Changed(HeightAt, 0x80000000), Outcome::InvalidGraphic},
         LoadCase{"CompressedOneBit", Changed(CompressionAt, 1), Outcome::InvalidGraphic},
         LoadCase{"HugeColourCount", Changed(ColoursAt, 0xFFFFFFFF), Outcome::ReadError}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-// The block query against the pixels as the builder wrote them.
-struct BlockCase {
-  const char* name;
-  BmpLayout image;
-  // How many rows the file keeps, in its stored order; -1 keeps them all.
-  int storedRows = -1;
-};
-void PrintTo(const BlockCase& c, std::ostream* os) { *os << c.name; }
-
-// No two neighbours alike along either axis, and not symmetric.
-int Scattered(int x, int y) { return (x * x + 3 * y) % 5 < 2 ? 1 : 0; }
-
-constexpr Rgb DarkGrey{1, 1, 1};
-
-bool ExpectedBlack(const BlockCase& c, int x, int y) {
-  const BmpLayout& image = c.image;
-  if (x >= image.Width || y >= image.Height) return false;
-  const int stored = image.TopDown ? y : image.Height - 1 - y;
-  const int index = c.storedRows < 0 || stored < c.storedRows ? image.Index(x, y) : 0;
-  if (index >= static_cast<int>(image.Palette.size())) return false;
-  const Rgb colour = image.Palette[static_cast<std::size_t>(index)];
-  return colour.Red == 0 && colour.Green == 0 && colour.Blue == 0;
-}
-
-class BlackBlockTest : public testing::TestWithParam<BlockCase> {};
-
-TEST_P(BlackBlockTest, AnswersEveryBlockOfTheImage) {
-  const BlockCase& c = GetParam();
-  std::string bytes = MakeBmp(c.image);
-  if (c.storedRows >= 0) {
-    const int rowBytes = (c.image.Width + 31) / 32 * 4;
-    bytes.resize(bytes.size() - static_cast<std::size_t>((c.image.Height - c.storedRows) * rowBytes));
-  }
-  TBitmap bitmap;
-  bitmap.LoadFromBytes(bytes);
-  for (int top = 0; top < c.image.Height; top += 8) {
-    for (int left = 0; left < c.image.Width; left += 8) {
-      std::array<std::uint8_t, 8> expected{};
-      for (int j = 0; j < 8; ++j) {
-        for (int i = 0; i < 8; ++i) {
-          if (ExpectedBlack(c, left + j, top + i)) expected[static_cast<std::size_t>(j)] |= 1 << i;
-        }
-      }
-      const int columns = std::min(8, c.image.Width - left), rows = std::min(8, c.image.Height - top);
-      EXPECT_EQ(bitmap.Canvas.BlackBlock(left, columns, top, rows), expected)
-          << "block at column " << left << ", row " << top;
-    }
-  }
-}
-
-// 13 x 11 pixels: a whole block, then blocks cut on the right, at the bottom
-// and both.
-INSTANTIATE_TEST_SUITE_P(
-    Table, BlackBlockTest,
-    testing::Values(
-        BlockCase{"BottomUp", {.Width = 13, .Height = 11, .Index = Scattered}},
-        BlockCase{"TopDown", {.Width = 13, .Height = 11, .Index = Scattered, .TopDown = true}},
-        BlockCase{"WholeBlocksOnly", {.Width = 16, .Height = 16, .Index = Scattered}},
-        // With index 0 black, the padding bits past the right edge would read black.
-        BlockCase{"BlackAtIndexZero", {.Width = 13, .Height = 11, .Palette = {Black, White}, .Index = Scattered}},
-        BlockCase{"ShortFileBottomUp",
-                  {.Width = 13, .Height = 11, .Palette = {Black, White}, .Index = Scattered}, 4},
-        BlockCase{"ShortFileTopDown",
-                  {.Width = 13, .Height = 11, .Palette = {White, Black}, .Index = Scattered, .TopDown = true}, 9},
-        BlockCase{"NoRowsStored", {.Width = 13, .Height = 11, .Palette = {Black, White}, .Index = Scattered}, 0},
-        BlockCase{"OneColourEntry", {.Width = 13, .Height = 11, .Palette = {Black}, .Index = Scattered}},
-        BlockCase{"BothEntriesBlack", {.Width = 13, .Height = 11, .Palette = {Black, Black}, .Index = Scattered}},
-        BlockCase{"NeitherEntryBlack",
-                  {.Width = 13, .Height = 11, .Palette = {White, DarkGrey}, .Index = Scattered}},
-        BlockCase{"OnePixel", {.Width = 1, .Height = 1, .Index = [](int, int) { return 1; }}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BitmapTest, EmptyFileIsAnEmptyImageOfAnotherFormat) {

@@ -4,7 +4,6 @@
 #include "convert/writer.h"
 #include "platform/failures.h"
 #include "tests/support/conversion.h"
-#include "tests/support/run_program.h"
 #include "tests/support/sjis.h"
 
 namespace {
@@ -115,17 +114,14 @@ TEST(WriterLimitsTest, UnlimitedLineLongerThanTheLineBuffer) {
   SetDefaultSettings();
   Settings.MonoMapMode = false;
   Settings.BytesPerLine = 0;
-  const TempFolder folder;
-  ResetWriter();
-  AssignFile(OutputFile, folder / "out.c");
-  Rewrite(OutputFile);
+  std::string text;
+  ResetWriter(text);
   for (int i = 0; i < 3000; ++i) PutByte(0xAB);
   FinishOutput();
-  CloseFile(OutputFile);
   std::string expected;
   for (int i = 0; i < 2999; ++i) expected += "0xAB,";
   expected += "0xAB\r\n";
-  EXPECT_EQ(folder.Read("out.c"), expected);
+  EXPECT_EQ(text, expected);
   EXPECT_EQ(LineNumber, 1);
   EXPECT_EQ(TotalByteCount, 3000);
 }
