@@ -8,7 +8,32 @@ set(talvorin_package_dir ${CMAKE_INSTALL_DATADIR}/cmake/talvorin)
 
 install(TARGETS talvorin EXPORT talvorinTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS talvorin-view RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES man/talvorin.1 man/talvorin-view.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Manual pages and the changelog go in compressed, as Debian wants them;
+# gzip -n leaves out the time, so the same sources give the same bytes.
+find_program(GZIP gzip REQUIRED)
+set(compressed_dir ${CMAKE_CURRENT_BINARY_DIR}/compressed)
+set(compressed_files)
+# Each source, then where its compressed copy lies in compressed_dir.
+foreach(source_and_copy IN ITEMS
+    "man/talvorin.1;man1/talvorin.1" "man/talvorin-view.1;man1/talvorin-view.1"
+    "man/ja/talvorin.1;ja/man1/talvorin.1" "packaging/changelog;doc/changelog")
+  list(GET source_and_copy 0 source)
+  list(GET source_and_copy 1 copy)
+  add_custom_command(
+    OUTPUT ${compressed_dir}/${copy}.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/${source} ${compressed_dir}/${copy}
+    COMMAND ${GZIP} -9nf ${compressed_dir}/${copy}
+    DEPENDS ${source}
+    VERBATIM)
+  list(APPEND compressed_files ${compressed_dir}/${copy}.gz)
+endforeach()
+add_custom_target(compressed_documents ALL DEPENDS ${compressed_files})
+install(FILES ${compressed_dir}/man1/talvorin.1.gz ${compressed_dir}/man1/talvorin-view.1.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${compressed_dir}/ja/man1/talvorin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
+install(FILES ${compressed_dir}/doc/changelog.gz packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME talvorin)
 
 install(EXPORT talvorinTargets NAMESPACE talvorin:: DESTINATION ${talvorin_package_dir})
 # Firmware is often cross-built for another word size; the package only
@@ -22,7 +47,7 @@ install(FILES
   ${CMAKE_CURRENT_BINARY_DIR}/talvorinConfigVersion.cmake
   DESTINATION ${talvorin_package_dir})
 
-set(CPACK_PACKAGE_CONTACT "talvorin developers")
+set(CPACK_PACKAGE_CONTACT "talvorin developers <talvorin@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert one-bit BMP images into C byte lists (MMP layout)")
 set(CPACK_PACKAGE_DESCRIPTION [[
 talvorin turns a two-colour BMP of up to 320 x 240 pixels into

@@ -16,6 +16,9 @@ packages+=(dpkg-dev file groff-base)
 packages+=(libbenchmark-dev valgrind hyperfine xxd time llvm)
 # Sanitizer runtimes, libFuzzer and valgrind for scripts/hardening.sh.
 packages+=(libclang-rt-14-dev valgrind)
+# The documents' checks: lintian, the manual pages (Japanese too), the image
+# recipes and the flash examples' three toolchains.
+packages+=(lintian man-db locales imagemagick netpbm gcc-avr avr-libc sdcc gcc-arm-none-eabi binutils-arm-none-eabi)
 bash scripts/install_missing.sh --no-install-recommends "${packages[@]}"
 
 bash bench/run.sh --quick build
@@ -29,6 +32,8 @@ done
 
 # The tests once more with the release binary that the benchmarks measured.
 TALVORIN_COMMAND="$PWD/build/bench/talvorin" ctest --test-dir build/test-g++ --output-on-failure -j "$(nproc)"
+# And its Debian package, the statically linked talvorin included, through lintian.
+bash tests/workflow/debian_package_test.sh cpack build/bench build/bench/talvorin samples/logo.bmp
 
 # talvorin.exe under Wine, through the GCC build's end-to-end tests.
 bash scripts/test_windows.sh build/test-g++ build/windows

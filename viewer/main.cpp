@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "viewer/byte_values.h"
+#include "viewer/c_source.h"
 #include "viewer/files.h"
 #include "viewer/mono_image.h"
 #include "viewer/render.h"
@@ -25,7 +26,7 @@ int Fail(const std::string& message, int status) {
 MonoImage ReadImage(const ViewOptions& options) {
   const std::string text = ReadWholeFile(options.InputFile);
   try {
-    return ImageFromValues(ReadByteValues(text), options.Width);
+    return ImageFromValues(ReadByteValues(ValuesText(text)), options.Width);
   } catch (const ViewError& error) {
     throw ViewError(options.InputFile + ": " + error.what());
   }

@@ -139,6 +139,27 @@ TEST(ViewerTest, AFileWithoutTheHeaderTakesItsWidthFromTheOption) {
   }
 }
 
+TEST(ViewerTest, ReadsTheArrayOfACSourceFile) {
+  const TempFolder folder;
+  folder.Write("image.bmp", BlackWhiteBmp(13, 17, Scattered));
+  ASSERT_EQ(RunTalvorin({"image.bmp"}, folder.Path()).ExitStatus, 0);
+  folder.Write("logo.c",
+               "#include <avr/pgmspace.h>\n"
+               "/* The logo, 13 x 17 { converted } */\n"
+               "static const unsigned char logo[] PROGMEM = {\n" +
+                   folder.Read("image.c").value_or("") +
+                   "};\n"
+                   "int main(void) { return pgm_read_byte(&logo[0]); }\n");
+  const RunResult view = RunViewer({"logo.c", "--pbm=logo.pbm"}, folder.Path());
+  ASSERT_EQ(view.ExitStatus, 0) << view.Errors;
+  const Pbm pbm = ParsePbm(folder.Read("logo.pbm").value_or(""));
+  ASSERT_EQ(pbm.Width, 13);
+  ASSERT_EQ(pbm.Height, 17);
+  for (int y = 0; y < pbm.Height; ++y) {
+    for (int x = 0; x < pbm.Width; ++x) ASSERT_EQ(pbm.Black(x, y), Scattered(x, y)) << x << ", " << y;
+  }
+}
+
 struct BadInputCase {
   const char* name;
   std::vector<std::string> arguments;
@@ -187,6 +208,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"HeaderTooLarge", {"huge.c"},
                      "talvorin-view: huge.c: its header gives 65535 x 65535 pixels, which take 536862724 values",
                      [](const TempFolder& f) { WriteFile(f, "huge.c", "255,255,255,255,1"); }},
+        BadInputCase{"NoInitializer", {"logo.h", "--pbm", "out.pbm"},
+                     "talvorin-view: logo.h: there is no '{ ... }' initializer in it\n",
+                     [](const TempFolder& f) { WriteFile(f, "logo.h", "extern const unsigned char logo[];\n"); }},
         BadInputCase{"WidthThatSplitsABand", {"bands.c", "--width", "3", "--pbm", "out.pbm"},
                      "talvorin-view: bands.c: 4 values do not fill whole bands of 3 columns\n",
                      [](const TempFolder& f) { WriteFile(f, "bands.c", "1,2,3,4"); }}));

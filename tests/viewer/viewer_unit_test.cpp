@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "viewer/byte_values.h"
+#include "viewer/c_source.h"
 #include "viewer/mono_image.h"
 #include "viewer/render.h"
 #include "viewer/view_arguments.h"
@@ -66,6 +67,50 @@ INSTANTIATE_TEST_SUITE_P(
         BadTextCase{"BinaryShownSafely", std::string("BM\x1b[2J\0", 7), "line 1: 'BM?[2J?' is not a byte value (0 to 255)"},
         BadTextCase{"LongTokenShortened", "0x0123456789ABCDEF0123", "line 1: '0x0123456789ABCD...' is not a byte value (0 to 255)"}));
 
+struct SourceCase {
+  const char* name;
+  std::string source;
+  Bytes values;
+};
+void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.name; }
+
+class CSourceTest : public testing::TestWithParam<SourceCase> {};
+
+TEST_P(CSourceTest, TakesTheValuesOfTheFirstInitializer) {
+  EXPECT_EQ(ReadByteValues(ValuesText(GetParam().source)), GetParam().values);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CSourceTest,
+    testing::Values(
+        SourceCase{"BareValues", "0x01,0x00,\r\n0x02,0x00\r\n", {1, 0, 2, 0}},
+        SourceCase{"BareValuesWithAComment", "/* logo */ 1,2,  // header\n3,4", {1, 2, 3, 4}},
+        SourceCase{"Declaration",
+                   "#include <avr/pgmspace.h>\n"
+                   "#define LOGO_H { 9 }\n"
+                   "/* 2 x 1 { 7 } */\n"
+                   "// logo[] = { 8 };\n"
+                   "static const unsigned char logo[] PROGMEM = {\n"
+                   "  0x02, 0x00, /* width */ 0x01, 0x00, // height\n"
+                   "  0x01, 0x00\n"
+                   "};\n"
+                   "static const unsigned char other[] = { 5 };\n",
+                   {2, 0, 1, 0, 1, 0}},
+        SourceCase{"ContinuedDirective", "#define A \\\n  { 9 }\nconst char x[] = {1};", {1}},
+        SourceCase{"ContinuedDirectiveWithCrLf", "#define A \\\r\n  { 9 }\r\nconst char x[] = {1};", {1}},
+        SourceCase{"BracesInLiterals", "const char* s = \"{ 9 }\\\"{\"; char c = '{'; char a[] = {3, 4};", {3, 4}},
+        SourceCase{"FirstOfTwo", "__code unsigned char a[] = {1, 2}; __code unsigned char b[] = {3};", {1, 2}}));
+
+TEST(CSourceTest, SaysWhatIsWrongWithTheSource) {
+  EXPECT_EQ(ErrorOf([] { ValuesText("extern const unsigned char logo[];\n"); }),
+            "there is no '{ ... }' initializer in it");
+  EXPECT_EQ(ErrorOf([] { ValuesText("/* { */\nconst unsigned char logo[] = {\n1, 2,\n"); }),
+            "line 2: the '{' is never closed");
+  // A bad value is named by its line in the whole file.
+  EXPECT_EQ(ErrorOf([] { ReadByteValues(ValuesText("// logo\nconst unsigned char logo[] = {\n1, 2,\nX};")); }),
+            "line 4: 'X' is not a byte value (0 to 255)");
+}
+
 TEST(MonoImageTest, ReadsTheHeaderAndTheBands) {
   // 2 x 9: two bands; the second holds row 8 in bit 0.
   const MonoImage image = ImageFromValues({2, 0, 9, 0, 0x81, 0x02, 0x01, 0x00}, std::nullopt);
@@ -129,6 +174,10 @@ TEST(ViewArgumentsTest, ReadsTheOptionsInAnyOrder) {
   EXPECT_EQ(options.Width, 64u);
   EXPECT_FALSE(options.Help);
   EXPECT_TRUE(ReadViewArguments({"logo.c", "--help"}).Help);
+
+  const ViewOptions attached = ReadViewArguments({"--pbm=out=1.pbm", "logo.c", "--width=64"});
+  EXPECT_EQ(attached.PbmFile, "out=1.pbm");
+  EXPECT_EQ(attached.Width, 64u);
 }
 
 TEST(ViewArgumentsTest, RefusesWhatItDoesNotKnow) {
@@ -137,6 +186,9 @@ TEST(ViewArgumentsTest, RefusesWhatItDoesNotKnow) {
       {{}, "no file given"},
       {{"a.c", "b.c"}, "one file at a time: a.c and b.c"},
       {{"a.c", "--pbm"}, "--pbm needs a value"},
+      {{"a.c", "--pbm="}, "--pbm needs a value"},
+      {{"a.c", "--width=x"}, "--width takes a number of columns from 1 to 65535"},
+      {{"a.c", "--view=1"}, "unknown option --view=1"},
       {{"a.c", "--view"}, "unknown option --view"},
       {{"a.c", "--width", "0"}, "--width takes a number of columns from 1 to 65535"},
       {{"a.c", "--width", "65536"}, "--width takes a number of columns from 1 to 65535"},

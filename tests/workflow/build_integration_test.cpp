@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +25,7 @@ TEST(InstallTest, PutsTheCommandsTheManualsAndTheCmakePackage) {
   const std::string& prefix = package.Prefix();
   EXPECT_TRUE(IsExecutable(prefix + "/bin/talvorin"));
   EXPECT_TRUE(IsExecutable(prefix + "/bin/talvorin-view"));
-  for (const char* file : {"/share/man/man1/talvorin.1", "/share/man/man1/talvorin-view.1",
+  for (const char* file : {"/share/man/man1/talvorin.1.gz", "/share/man/man1/talvorin-view.1.gz", "/share/man/ja/man1/talvorin.1.gz",
                            "/share/cmake/talvorin/talvorinConfig.cmake",
                            "/share/cmake/talvorin/talvorinConfigVersion.cmake"}) {
     struct stat status {};
@@ -135,6 +136,9 @@ TEST_F(ImageRuleTest, GivesTheSwitchesToTheToolAndConvertsAgainWhenTheyChange) {
 }
 
 TEST_F(ImageRuleTest, AFailedConversionFailsTheBuildWithTheToolsMessage) {
+  // A locale that would have talvorin write CP932: the build step asks for
+  // UTF-8 itself.
+  setenv("LC_ALL", "C", 1);
   project_.Write("image.bmp", "This is not a bitmap, but long enough.");
   ASSERT_EQ(Configure("image.bmp", "").ExitStatus, 0);
   const RunResult make = Build();

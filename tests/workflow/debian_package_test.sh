@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds the Debian package, installs it with dpkg into a scratch root and
+# Builds the Debian package, has lintian check it (no error, no warning,
+# pedantic tags shown), installs it with dpkg into a scratch root and
 # converts the sample image with the talvorin that PATH finds there.
 # Arguments: cpack, the build folder, the built talvorin, the sample BMP.
 set -euo pipefail
-cpack=$1 build=$2 built_talvorin=$3 sample=$4
+cpack=$1 build=$(realpath "$2") built_talvorin=$(realpath "$3") sample=$(realpath "$4")
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -18,6 +19,11 @@ package=$(echo "$scratch"/package/talvorin_*.deb)
 [[ -f $package ]] || fail "no talvorin_*.deb in $(ls "$scratch/package")"
 [[ $(dpkg-deb --field "$package" Package) == talvorin ]] || fail "package name"
 
+lintian --pedantic --fail-on error,warning "$package" >"$scratch/lintian.log" 2>&1 ||
+  { cat "$scratch/lintian.log"; fail "lintian"; }
+grep -E '^[EW]: ' "$scratch/lintian.log" && fail "lintian reported the lines above"
+cat "$scratch/lintian.log"
+
 # This machine meets the package's dependencies, as dpkg -i requires.
 apt-get install --simulate "$package" >"$scratch/apt.log" 2>&1 || { cat "$scratch/apt.log"; fail "dependencies"; }
 
@@ -30,7 +36,8 @@ dpkg --instdir="$root" --admindir="$root/var/lib/dpkg" --force-not-root --force-
   >"$scratch/dpkg.log" 2>&1 || { cat "$scratch/dpkg.log"; fail "dpkg -i"; }
 dpkg-query --admindir="$root/var/lib/dpkg" --show --showformat='${Status}' talvorin | grep -qx "install ok installed" ||
   fail "not recorded as installed"
-for file in usr/share/man/man1/talvorin.1 usr/share/man/man1/talvorin-view.1 usr/share/cmake/talvorin/talvorinConfig.cmake; do
+for file in usr/share/man/man1/talvorin.1.gz usr/share/man/man1/talvorin-view.1.gz usr/share/man/ja/man1/talvorin.1.gz \
+  usr/share/doc/talvorin/copyright usr/share/doc/talvorin/changelog.gz usr/share/cmake/talvorin/talvorinConfig.cmake; do
   [[ -f $root/$file ]] || fail "$file is missing"
 done
 

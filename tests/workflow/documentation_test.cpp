@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "tests/support/bmp_builder.h"
 #include "tests/support/expected_console.h"
 #include "tests/support/run_program.h"
@@ -7,7 +11,7 @@
 namespace {
 
 const std::string Source = TALVORIN_SOURCE_DIR;
-const char* const Documents[] = {"README.md", "man/talvorin.1"};
+const char* const Documents[] = {"README.md", "man/talvorin.1", "man/ja/talvorin.1"};
 
 // The worked example of the MMP layout that README.md and the manual page
 // show: a picture, # for black, and the file talvorin writes for it.
@@ -37,16 +41,48 @@ TEST(DocumentationTest, TheWorkedExampleIsWhatTheToolWrites) {
   }
 }
 
+// The fenced code blocks of a Markdown text, fences included, in order.
+std::vector<std::string> CodeBlocks(const std::string& markdown) {
+  std::vector<std::string> blocks;
+  std::istringstream lines(markdown);
+  std::string line;
+  std::string block;
+  bool inside = false;
+  while (std::getline(lines, line)) {
+    if (line.starts_with("```")) inside = !inside;
+    if (inside || line.starts_with("```")) block += line + '\n';
+    if (!inside && !block.empty()) {
+      blocks.push_back(block);
+      block.clear();
+    }
+  }
+  return blocks;
+}
+
+TEST(DocumentationTest, TheJapaneseReadmeGivesTheSameCommands) {
+  const std::string english = ReadFile(Source + "/README.md").value_or("");
+  const std::string japanese = ReadFile(Source + "/README.ja.md").value_or("");
+  // The set-up and test commands, the usage line and every other block.
+  const std::vector<std::string> blocks = CodeBlocks(english);
+  EXPECT_GE(blocks.size(), 4u);
+  EXPECT_EQ(CodeBlocks(japanese), blocks);
+  // Each links the other near its top.
+  EXPECT_NE(english.substr(0, 200).find("[README.ja.md](README.ja.md)"), std::string::npos);
+  EXPECT_NE(japanese.substr(0, 200).find("[README.md](README.md)"), std::string::npos);
+}
+
 TEST(DocumentationTest, TheManualsExampleReportsWhatTheToolSays) {
   const TempFolder folder;
   folder.Write("logo.bmp", ReadFile(Source + "/samples/logo.bmp").value_or(""));
   const RunResult run = RunTalvorin({"logo.bmp", "/16"}, folder.Path());
   EXPECT_NE(run.Output.find(SummaryLine(196, 13)), std::string::npos);
-  EXPECT_NE(ReadFile(Source + "/man/talvorin.1").value_or("").find("196バイト変換 13行出力"), std::string::npos);
+  for (const char* page : {"/man/talvorin.1", "/man/ja/talvorin.1"}) {
+    EXPECT_NE(ReadFile(Source + page).value_or("").find("196バイト変換 13行出力"), std::string::npos) << page;
+  }
 }
 
 TEST(DocumentationTest, TheManualPagesRenderWithoutWarnings) {
-  for (const char* page : {"talvorin.1", "talvorin-view.1"}) {
+  for (const char* page : {"talvorin.1", "talvorin-view.1", "ja/talvorin.1"}) {
     const RunResult groff =
         RunProgram({"groff", "-man", "-ww", "-z", "-K", "utf8", "-Tutf8", Source + "/man/" + page}, Source);
     EXPECT_EQ(groff.ExitStatus, 0) << page;

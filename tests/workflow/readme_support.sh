@@ -1,0 +1,30 @@
+# shellcheck shell=bash
+# Sourced by the tests that run the README's commands: fail, a scratch
+# folder removed at the end, and the README's commands.
+
+fail() {
+  echo "FAILED: $*"
+  exit 1
+}
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+# The lines of the ```sh blocks in the README section with the heading.
+readme_commands() { # README, heading
+  awk -v heading="## $2" '
+    /^## / { inside = $0 == heading; next }
+    inside && /^```sh$/ { block = 1; next }
+    block && /^```$/ { block = 0; next }
+    inside && block' "$1"
+}
+
+# Runs each command line in the current folder; fails on the first that
+# fails or that hangs (sdcc, for one, can take very long over a large array
+# in RAM).
+run_commands() { # file of command lines
+  local line
+  while IFS= read -r line; do
+    timeout 300 bash -c "set -eo pipefail; $line" || { echo "FAILED: $line"; return 1; }
+  done <"$1"
+}
