@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "convert/mmp_layout.h"
 #include "convert/settings.h"
 #include "convert/writer.h"
 
 namespace {
 
-constexpr std::int32_t BlockSide = 8;
+// Blocks are as wide as a band is high.
+constexpr std::int32_t BlockSide = MmpRowsPerBand;
 constexpr std::uint64_t AllBits = ~std::uint64_t{0};
 
 // How the colour indices of a block become its bits, all 64 at once:

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "convert/mmp_layout.h"
 #include "convert/settings.h"
 
 TTextFile OutputFile;
@@ -16,7 +17,7 @@ std::int32_t TotalByteCount = 0;
 
 namespace {
 
-constexpr std::int32_t MonoMapHeaderBytes = 4;
+constexpr auto MonoMapHeaderBytes = static_cast<std::int32_t>(MmpHeaderBytes);
 
 // The text of a value with its comma, "0xA5," or "165,", packed into one
 // word that is copied whole: its characters in memory order, its length

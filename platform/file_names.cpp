@@ -33,4 +33,6 @@ std::string ChangeFileExt(std::string_view name, std::string_view extension) {
 
 bool FileExists(const std::string& name) { return OsFileExists(name); }
 
+bool IsRegularFile(const std::string& name) { return OsIsRegularFile(name); }
+
 bool SameFile(const std::string& a, const std::string& b) { return a == b || OsSameFile(a, b); }

@@ -10,5 +10,9 @@ std::string ChangeFileExt(std::string_view name, std::string_view extension);
 // True when a file of that name exists and is not a folder.
 bool FileExists(const std::string& name);
 
+// True when the name leads to a regular (disk) file: not a folder, FIFO,
+// device or pipe, which could block, never end, or act on being opened.
+bool IsRegularFile(const std::string& name);
+
 // True when both names lead to one existing file.
 bool SameFile(const std::string& a, const std::string& b);

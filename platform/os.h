@@ -30,6 +30,9 @@ void OsCloseInput(OsHandle file);
 
 // True when a file of that name exists and is not a folder.
 bool OsFileExists(const std::string& name);
+// True when the name leads to a regular (disk) file: not a folder, FIFO,
+// device or pipe, which could block, never end, or act on being opened.
+bool OsIsRegularFile(const std::string& name);
 // True when both names lead to one file that exists.
 bool OsSameFile(const std::string& a, const std::string& b);
 

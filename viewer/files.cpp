@@ -6,14 +6,15 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/file_names.h"
 #include "viewer/view_error.h"
 
 std::string ReadWholeFile(const std::string& name) {
+  // The system's own words for a name that leads nowhere.
   std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(name, error);
+  static_cast<void>(std::filesystem::status(name, error));
   if (error) throw ViewError("cannot read " + name + ": " + error.message());
-  // A FIFO or a device could block or never end.
-  if (!std::filesystem::is_regular_file(status)) throw ViewError(name + " is not a regular file");
+  if (!IsRegularFile(name)) throw ViewError(name + " is not a regular file");
   std::ifstream in(name, std::ios::binary);
   std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (!in && !in.eof()) throw ViewError("cannot read " + name);

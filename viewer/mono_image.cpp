@@ -2,18 +2,18 @@
 
 #include <string>
 
+#include "convert/mmp_layout.h"
 #include "viewer/view_error.h"
 
 namespace {
 
-constexpr std::size_t HeaderValues = 4;
-
-std::size_t BandCount(std::size_t height) { return (height + 7) / 8; }
+constexpr std::size_t HeaderValues = MmpHeaderBytes;
 
 }  // namespace
 
+// Its own reading of the bytes, apart from the packer's: an independent check.
 bool PixelIsSet(const MonoImage& image, std::size_t x, std::size_t y) {
-  return (image.Bands[y / 8 * image.Width + x] >> (y % 8) & 1) != 0;
+  return (image.Bands[y / MmpRowsPerBand * image.Width + x] >> (y % MmpRowsPerBand) & 1) != 0;
 }
 
 MonoImage ImageFromValues(std::vector<std::uint8_t> values, std::optional<std::size_t> width) {
@@ -25,7 +25,7 @@ MonoImage ImageFromValues(std::vector<std::uint8_t> values, std::optional<std::s
       throw ViewError(count + " values do not fill whole bands of " + std::to_string(*width) + " columns");
     }
     image.Width = *width;
-    image.Height = values.size() / *width * 8;
+    image.Height = values.size() / *width * MmpRowsPerBand;
     image.Bands = std::move(values);
     return image;
   }
@@ -34,7 +34,7 @@ MonoImage ImageFromValues(std::vector<std::uint8_t> values, std::optional<std::s
   }
   image.Width = values[0] | values[1] << 8;
   image.Height = values[2] | values[3] << 8;
-  const std::size_t expected = HeaderValues + image.Width * BandCount(image.Height);
+  const std::size_t expected = HeaderValues + image.Width * MmpBandCount(image.Height);
   if (values.size() != expected) {
     throw ViewError("its header gives " + std::to_string(image.Width) + " x " + std::to_string(image.Height) +
                     " pixels, which take " + std::to_string(expected) + " values, but the file holds " + count +

@@ -84,13 +84,11 @@ void OsRemoveFile(const std::string& name, const OsFileIdentity& identity) {
 }
 
 OsHandle OsOpenInput(const std::string& name) {
-  // Only regular files: a FIFO or a device could block, never end, or act
-  // on being opened (a FIFO's waiting writer would be let through). So the
-  // name is checked before opening, and the file again once it is open.
+  // Only regular files (a FIFO's waiting writer would be let through by the
+  // open alone): the name is checked before opening, the file again once
+  // it is open.
   struct stat status {};
-  const int fd = stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode)
-                     ? open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)
-                     : -1;
+  const int fd = OsIsRegularFile(name) ? open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1;
   if (fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     if (fd >= 0) close(fd);
     throw EFOpenError(FormatText(TextId::CannotOpenFile, {name}));
@@ -128,6 +126,11 @@ void OsCloseInput(OsHandle file) { close(static_cast<int>(file)); }
 bool OsFileExists(const std::string& name) {
   struct stat status {};
   return stat(name.c_str(), &status) == 0 && !S_ISDIR(status.st_mode);
+}
+
+bool OsIsRegularFile(const std::string& name) {
+  struct stat status {};
+  return stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 bool OsSameFile(const std::string& a, const std::string& b) {

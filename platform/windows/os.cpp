@@ -31,10 +31,12 @@ bool Identify(const std::string& name, BY_HANDLE_FILE_INFORMATION& identity) {
   return known;
 }
 
+}  // namespace
+
 // A name in the device namespace (CON and the other reserved names come out
 // as \\.\CON, pipes as \\.\pipe\...) or one without ordinary file
 // attributes is no disk file.
-bool IsDiskFileName(const std::string& name) {
+bool OsIsRegularFile(const std::string& name) {
   char full[MAX_PATH * 4];
   const DWORD length = GetFullPathNameA(name.c_str(), sizeof full, full, nullptr);
   if (length == 0 || length >= sizeof full || std::string_view(full, length).starts_with("\\\\.\\")) return false;
@@ -42,8 +44,6 @@ bool IsDiskFileName(const std::string& name) {
   return attributes != INVALID_FILE_ATTRIBUTES &&
          (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
-
-}  // namespace
 
 OsHandle OsCreateFile(const std::string& name) {
   const HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
@@ -99,10 +99,9 @@ void OsRemoveFile(const std::string& name, const OsFileIdentity& identity) {
 }
 
 OsHandle OsOpenInput(const std::string& name) {
-  // Only disk files: a device such as CON or a named pipe could block, never
-  // end, or act on being opened. So the name is checked before opening, and
-  // the file again once it is open.
-  const HANDLE file = IsDiskFileName(name) ? CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+  // Only disk files: the name is checked before opening, the file again
+  // once it is open.
+  const HANDLE file = OsIsRegularFile(name) ? CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                                          FILE_ATTRIBUTE_NORMAL, nullptr)
                                            : INVALID_HANDLE_VALUE;
   if (file == INVALID_HANDLE_VALUE || GetFileType(file) != FILE_TYPE_DISK) {
