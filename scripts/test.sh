@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# Installs what the tests need, runs the benchmarks once in their quick mode,
-# then builds with GCC and with Clang (warnings as errors) and runs every
+# Installs what the tests need, checks the code's formatting, runs the
+# benchmarks once in their quick mode, then builds with GCC and with Clang (warnings as errors) and runs every
 # test of both builds, and the GCC build's tests against the release binary
-# and against talvorin.exe under Wine; then the hardening checks (sanitizers,
-# valgrind, fuzzing) of scripts/hardening.sh.
+# and against talvorin.exe under Wine, the browser page in Chromium; then the
+# hardening checks (sanitizers, valgrind, fuzzing) of scripts/hardening.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake make g++ clang libgtest-dev)
+packages=(cmake make g++ clang clang-format libgtest-dev)
 # The Debian package test (cpack scans dependencies with dpkg-shlibdeps and
 # file) and the manual page check.
 packages+=(dpkg-dev file groff-base)
@@ -20,6 +20,8 @@ packages+=(libclang-rt-14-dev valgrind)
 # recipes and the flash examples' three toolchains.
 packages+=(lintian man-db locales imagemagick netpbm gcc-avr avr-libc sdcc gcc-arm-none-eabi binutils-arm-none-eabi)
 bash scripts/install_missing.sh --no-install-recommends "${packages[@]}"
+
+bash scripts/check_format.sh
 
 bash bench/run.sh --quick build
 
