@@ -4,8 +4,8 @@
 #include "convert/settings.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
-#include "platform/failure_report.h"
 #include "platform/console_texts.h"
+#include "platform/failure_report.h"
 
 namespace {
 

@@ -14,9 +14,7 @@
 
 namespace {
 
-std::string TempPath(const char* name) {
-  return (std::filesystem::temp_directory_path() / name).string();
-}
+std::string TempPath(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
 
 TBitmap TestBitmap() {
   TBitmap bitmap;
@@ -30,7 +28,6 @@ void UseSettings(const TBitmap& bitmap, bool decimal, bool reverse) {
   Settings.ReverseMode = reverse;
   Settings.BytesPerLine = bitmap.Width;
 }
-
 
 void LoadFromFile(benchmark::State& state) {
   const std::string path = TempPath("talvorin-bench.bmp");

@@ -1,13 +1,13 @@
 #include "convert/convert_bmp.h"
 
-#include "platform/bitmap.h"
-#include "platform/console.h"
-#include "platform/failures.h"
-#include "platform/file_names.h"
 #include "convert/monomap.h"
 #include "convert/settings.h"
-#include "platform/console_texts.h"
 #include "convert/writer.h"
+#include "platform/bitmap.h"
+#include "platform/console.h"
+#include "platform/console_texts.h"
+#include "platform/failures.h"
+#include "platform/file_names.h"
 
 namespace {
 

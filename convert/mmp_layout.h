@@ -9,6 +9,4 @@ constexpr std::size_t MmpHeaderBytes = 4;
 constexpr int MmpRowsPerBand = 8;
 
 // Bands for an image of that height: the last one may be partly empty.
-constexpr std::size_t MmpBandCount(std::size_t height) {
-  return (height + MmpRowsPerBand - 1) / MmpRowsPerBand;
-}
+constexpr std::size_t MmpBandCount(std::size_t height) { return (height + MmpRowsPerBand - 1) / MmpRowsPerBand; }

@@ -135,8 +135,8 @@ void Append(std::uint8_t value) {
     LineEnd = LineText;
   }
   ValueTexts = (Settings.DecimalMode ? Decimal : Hex).data();
-  CheckAt = LineByteCount + static_cast<std::int32_t>(
-                                std::min<std::int64_t>(std::int64_t{LineLimit(LineNumber)} - LineByteCount, RoomInValues(LineEnd)));
+  CheckAt = LineByteCount + static_cast<std::int32_t>(std::min<std::int64_t>(
+                                std::int64_t{LineLimit(LineNumber)} - LineByteCount, RoomInValues(LineEnd)));
   Append(value);
 }
 

@@ -105,8 +105,7 @@ ModelImage Model(std::string_view file) {
 std::vector<std::uint8_t> ExpectedStream(const ModelImage& image, bool reverse) {
   const auto width = static_cast<int>(image.Width), height = static_cast<int>(image.Height);
   std::vector<std::uint8_t> stream = {static_cast<std::uint8_t>(width & 0xFF), static_cast<std::uint8_t>(width >> 8),
-                                      static_cast<std::uint8_t>(height & 0xFF),
-                                      static_cast<std::uint8_t>(height >> 8)};
+                                      static_cast<std::uint8_t>(height & 0xFF), static_cast<std::uint8_t>(height >> 8)};
   for (int top = 0; top < height; top += 8) {
     for (int x = 0; x < width; ++x) {
       int byte = 0;
@@ -221,7 +220,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FinishOutput();
 
   const std::vector<std::uint8_t> stream = ExpectedStream(model, Settings.ReverseMode);
-  FUZZ_CHECK(stream.size() == 4 + static_cast<std::size_t>(model.Width) * static_cast<std::size_t>((model.Height + 7) / 8));
+  FUZZ_CHECK(stream.size() ==
+             4 + static_cast<std::size_t>(model.Width) * static_cast<std::size_t>((model.Height + 7) / 8));
   FUZZ_CHECK(TotalByteCount == static_cast<std::int32_t>(stream.size()));
   CheckText(text, stream);
   return 0;

@@ -11,9 +11,7 @@
 
 namespace {
 
-bool IsLeadByte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
+bool IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 // Without Shift_JIS lead bytes every byte is a character of its own.
 bool SingleByteName(std::string_view name) {
@@ -26,8 +24,7 @@ bool SingleByteName(std::string_view name) {
 std::string SingleByteOutputName(std::string_view name) {
   const std::size_t dot = name.rfind('.');
   const std::size_t separator = name.find_last_of("\\:/");
-  const bool hasExtension =
-      dot != std::string_view::npos && (separator == std::string_view::npos || separator < dot);
+  const bool hasExtension = dot != std::string_view::npos && (separator == std::string_view::npos || separator < dot);
   return std::string(hasExtension ? name.substr(0, dot) : name) + ".c";
 }
 

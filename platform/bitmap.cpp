@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/console_texts.h"
 #include "platform/failures.h"
 #include "platform/os.h"
-#include "platform/console_texts.h"
 
 namespace {
 
@@ -72,8 +72,8 @@ constexpr std::size_t Width = 4, Height = 6, Planes = 8, BitCount = 10, Length =
 }
 // Windows' 40-byte header and its longer successors, with 4-byte colour entries.
 namespace InfoHeader {
-constexpr std::size_t Size = 0, Width = 4, Height = 8, Planes = 12, BitCount = 14, Compression = 16,
-                      ImageSize = 20, ColoursUsed = 32, Length = 40;
+constexpr std::size_t Size = 0, Width = 4, Height = 8, Planes = 12, BitCount = 14, Compression = 16, ImageSize = 20,
+                      ColoursUsed = 32, Length = 40;
 }
 
 // What the headers say, as far as the decoder needs it.

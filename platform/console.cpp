@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/os.h"
 #include "platform/console_texts.h"
+#include "platform/os.h"
 
 void StartConsole() {
   OsPrepareProcess();
@@ -16,6 +16,4 @@ void WriteConsoleLine(std::string_view text) {
   WriteConsole(line);
 }
 
-void WriteConsole(std::string_view bytes) {
-  OsWrite(OsStandardOutput(), bytes.data(), bytes.size());
-}
+void WriteConsole(std::string_view bytes) { OsWrite(OsStandardOutput(), bytes.data(), bytes.size()); }

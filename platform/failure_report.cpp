@@ -6,11 +6,11 @@
 
 #include "platform/command_line.h"
 #include "platform/console.h"
-#include "platform/failures.h"
 #include "platform/console_texts.h"
+#include "platform/failures.h"
 
-std::string FailureReportText(std::string_view kind, std::string_view program,
-                              std::uint32_t location, std::string_view message) {
+std::string FailureReportText(std::string_view kind, std::string_view program, std::uint32_t location,
+                              std::string_view message) {
   char address[9];
   std::snprintf(address, sizeof address, "%08X", static_cast<unsigned>(location));
   std::string report = FormatText(TextId::FailureAt, {kind, program, address});
@@ -24,8 +24,7 @@ std::string FailureReportText(std::string_view kind, std::string_view program,
 void ReportCurrentFailure() {
   const auto write = [](const Exception& failure) {
     try {
-      WriteConsole(FailureReportText(failure.Kind(), ProgramFileName(), failure.Location(),
-                                     failure.Message()));
+      WriteConsole(FailureReportText(failure.Kind(), ProgramFileName(), failure.Location(), failure.Message()));
     } catch (const Exception&) {
       // Standard output is gone; the exit status still tells.
     }

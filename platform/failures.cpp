@@ -24,10 +24,15 @@ void RaiseReadError(TSourceLocation where) { throw EReadError(std::string(Text(T
 
 std::string FileErrorMessage(int windowsError) {
   switch (windowsError) {
-    case 2: return std::string(Text(TextId::FileNotFound));
-    case 3: return std::string(Text(TextId::InvalidFileName));
-    case 4: return std::string(Text(TextId::TooManyOpenFiles));
-    case 5: return std::string(Text(TextId::AccessDenied));
-    default: return FormatText(TextId::IoError, {std::to_string(windowsError)});
+    case 2:
+      return std::string(Text(TextId::FileNotFound));
+    case 3:
+      return std::string(Text(TextId::InvalidFileName));
+    case 4:
+      return std::string(Text(TextId::TooManyOpenFiles));
+    case 5:
+      return std::string(Text(TextId::AccessDenied));
+    default:
+      return FormatText(TextId::IoError, {std::to_string(windowsError)});
   }
 }

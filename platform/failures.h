@@ -37,11 +37,11 @@ class Exception {
   std::uint32_t location_;
 };
 
-#define TALVORIN_FAILURE_KIND(Name)                         \
-  class Name : public Exception {                           \
-   public:                                                  \
-    using Exception::Exception;                             \
-    const char* Kind() const override { return #Name; }     \
+#define TALVORIN_FAILURE_KIND(Name)                     \
+  class Name : public Exception {                       \
+   public:                                              \
+    using Exception::Exception;                         \
+    const char* Kind() const override { return #Name; } \
   }
 
 TALVORIN_FAILURE_KIND(EInOutError);

@@ -14,8 +14,8 @@ std::vector<std::string> ProgramArguments(int argc, char** argv) {
 std::string ProgramFileName() {
   char path[4096];
   const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-  std::string_view name = length > 0 ? std::string_view(path, static_cast<std::size_t>(length))
-                                     : std::string_view("talvorin");
+  std::string_view name =
+      length > 0 ? std::string_view(path, static_cast<std::size_t>(length)) : std::string_view("talvorin");
   const auto slash = name.rfind('/');
   if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
   return std::string(name);

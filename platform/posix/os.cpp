@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/console_texts.h"
 #include "platform/failures.h"
 #include "platform/posix/os_error.h"
-#include "platform/console_texts.h"
 
 namespace {
 
@@ -115,8 +115,7 @@ void OsRead(OsHandle file, void* to, std::size_t count) {
 }
 
 void OsSkip(OsHandle file, std::uint64_t count) {
-  if (count > OsRemaining(file) ||
-      lseek(static_cast<int>(file), static_cast<off_t>(count), SEEK_CUR) < 0) {
+  if (count > OsRemaining(file) || lseek(static_cast<int>(file), static_cast<off_t>(count), SEEK_CUR) < 0) {
     RaiseReadError();
   }
 }
@@ -134,9 +133,10 @@ bool OsIsRegularFile(const std::string& name) {
 }
 
 bool OsSameFile(const std::string& a, const std::string& b) {
-  struct stat first {}, second {};
-  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  struct stat first {
+  }, second{};
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
 }
 
 void OsPrepareProcess() {

@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "platform/failures.h"
 #include "platform/console_texts.h"
+#include "platform/failures.h"
 
 std::string OsErrorMessage(int error) {
   switch (error) {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/failures.h"
 #include "platform/console_texts.h"
+#include "platform/failures.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ DWORD Piece(std::size_t count) { return static_cast<DWORD>(std::min<std::size_t>
 
 bool Identify(const std::string& name, BY_HANDLE_FILE_INFORMATION& identity) {
   // No access asked for, so a file that another program holds can still be identified.
-  const HANDLE file = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE file = CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   const bool known = GetFileInformationByHandle(file, &identity) != 0;
   CloseHandle(file);
@@ -46,8 +46,8 @@ bool OsIsRegularFile(const std::string& name) {
 }
 
 OsHandle OsCreateFile(const std::string& name) {
-  const HANDLE file = CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file =
+      CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) RaiseInOutError(GetLastError());
   return AsOsHandle(file);
 }
@@ -74,17 +74,16 @@ OsFileIdentity OsIdentify(OsHandle file) {
   BY_HANDLE_FILE_INFORMATION identity{};
   if (GetFileType(AsHandle(file)) != FILE_TYPE_DISK) return {};
   if (!GetFileInformationByHandle(AsHandle(file), &identity)) RaiseInOutError(GetLastError());
-  return {identity.dwVolumeSerialNumber,
-          std::uint64_t{identity.nFileIndexHigh} << 32 | identity.nFileIndexLow};
+  return {identity.dwVolumeSerialNumber, std::uint64_t{identity.nFileIndexHigh} << 32 | identity.nFileIndexLow};
 }
 
 void OsRemoveFile(const std::string& name, const OsFileIdentity& identity) {
   if (identity.Index == 0) return;
   // The name itself, not what a link points to, and checked on the open
   // handle that removes it.
-  const HANDLE file = CreateFileA(name.c_str(), DELETE | FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE file =
+      CreateFileA(name.c_str(), DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
   BY_HANDLE_FILE_INFORMATION found{};
   const bool same = GetFileType(file) == FILE_TYPE_DISK && GetFileInformationByHandle(file, &found) &&
@@ -102,8 +101,8 @@ OsHandle OsOpenInput(const std::string& name) {
   // Only disk files: the name is checked before opening, the file again
   // once it is open.
   const HANDLE file = OsIsRegularFile(name) ? CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                                         FILE_ATTRIBUTE_NORMAL, nullptr)
-                                           : INVALID_HANDLE_VALUE;
+                                                          FILE_ATTRIBUTE_NORMAL, nullptr)
+                                            : INVALID_HANDLE_VALUE;
   if (file == INVALID_HANDLE_VALUE || GetFileType(file) != FILE_TYPE_DISK) {
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
     throw EFOpenError(FormatText(TextId::CannotOpenFile, {name}));
@@ -147,8 +146,7 @@ bool OsFileExists(const std::string& name) {
 
 bool OsSameFile(const std::string& a, const std::string& b) {
   BY_HANDLE_FILE_INFORMATION first{}, second{};
-  return Identify(a, first) && Identify(b, second) &&
-         first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
+  return Identify(a, first) && Identify(b, second) && first.dwVolumeSerialNumber == second.dwVolumeSerialNumber &&
          first.nFileIndexHigh == second.nFileIndexHigh && first.nFileIndexLow == second.nFileIndexLow;
 }
 

@@ -1,12 +1,12 @@
+#include "app/arguments.h"
+
 #include <gtest/gtest.h>
 
-#include "app/arguments.h"
 #include "convert/settings.h"
 
 namespace {
 
-constexpr TCommandLine Convert = TCommandLine::Convert, Syntax = TCommandLine::Syntax,
-                       Refused = TCommandLine::Refused;
+constexpr TCommandLine Convert = TCommandLine::Convert, Syntax = TCommandLine::Syntax, Refused = TCommandLine::Refused;
 
 struct ArgumentsCase {
   std::vector<std::string> arguments;
@@ -15,7 +15,6 @@ struct ArgumentsCase {
   bool reverse, decimal, monoMap;
 };
 void PrintTo(const ArgumentsCase& c, std::ostream* os) { *os << testing::PrintToString(c.arguments); }
-
 
 class ReadArgumentsTest : public testing::TestWithParam<ArgumentsCase> {};
 
@@ -36,26 +35,25 @@ TEST_P(ReadArgumentsTest, FillsTheSettings) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReadArgumentsTest,
-    testing::Values(
-        ArgumentsCase{{}, Syntax, 0, false, false, true},
-        ArgumentsCase{{"pic.bmp"}, Convert, 0, false, false, true},
-        ArgumentsCase{{"pic.bmp", "/dec", "/Rev", "/nmmp"}, Convert, 0, true, true, false},
-        ArgumentsCase{{"pic.bmp", "DEC"}, Refused, 0, false, false, true},
-        ArgumentsCase{{"/DEC", "pic.bmp"}, Refused, 0, false, false, true},
-        ArgumentsCase{{"/DEC"}, Convert, 0, false, false, true},
-        ArgumentsCase{{"pic.bmp", "/DECIMAL"}, Refused, 0, false, false, true},
-        ArgumentsCase{{"pic.bmp", "/3"}, Refused, 0, false, false, true},
-        ArgumentsCase{{"pic.bmp", "/65"}, Refused, 0, false, false, true},
-        ArgumentsCase{{"pic.bmp", "/4"}, Convert, 4, false, false, true},
-        ArgumentsCase{{"pic.bmp", "/64"}, Convert, 64, false, false, true},
-        ArgumentsCase{{"pic.bmp", "/16", "/0"}, Convert, 0, false, false, true},
-        ArgumentsCase{{"pic.bmp", "/8", "/3"}, Refused, 8, false, false, true},
-        ArgumentsCase{{"pic.bmp", "/$40"}, Convert, 64, false, false, true},
-        ArgumentsCase{{"pic.bmp", "/-0"}, Convert, 0, false, false, true},
-        ArgumentsCase{{"pic.bmp", "/$FFFFFFFF"}, Refused, 0, false, false, true},
-        ArgumentsCase{{"pic.bmp", "/"}, Refused, 0, false, false, true},
-        ArgumentsCase{{"pic.bmp", "/REV", "/REV", "/12", "/20"}, Convert, 20, true, false, true},
-        // Reading stops at the first rejected argument.
-        ArgumentsCase{{"pic.bmp", "/DEC", "x", "/REV"}, Refused, 0, false, true, true}));
+    testing::Values(ArgumentsCase{{}, Syntax, 0, false, false, true},
+                    ArgumentsCase{{"pic.bmp"}, Convert, 0, false, false, true},
+                    ArgumentsCase{{"pic.bmp", "/dec", "/Rev", "/nmmp"}, Convert, 0, true, true, false},
+                    ArgumentsCase{{"pic.bmp", "DEC"}, Refused, 0, false, false, true},
+                    ArgumentsCase{{"/DEC", "pic.bmp"}, Refused, 0, false, false, true},
+                    ArgumentsCase{{"/DEC"}, Convert, 0, false, false, true},
+                    ArgumentsCase{{"pic.bmp", "/DECIMAL"}, Refused, 0, false, false, true},
+                    ArgumentsCase{{"pic.bmp", "/3"}, Refused, 0, false, false, true},
+                    ArgumentsCase{{"pic.bmp", "/65"}, Refused, 0, false, false, true},
+                    ArgumentsCase{{"pic.bmp", "/4"}, Convert, 4, false, false, true},
+                    ArgumentsCase{{"pic.bmp", "/64"}, Convert, 64, false, false, true},
+                    ArgumentsCase{{"pic.bmp", "/16", "/0"}, Convert, 0, false, false, true},
+                    ArgumentsCase{{"pic.bmp", "/8", "/3"}, Refused, 8, false, false, true},
+                    ArgumentsCase{{"pic.bmp", "/$40"}, Convert, 64, false, false, true},
+                    ArgumentsCase{{"pic.bmp", "/-0"}, Convert, 0, false, false, true},
+                    ArgumentsCase{{"pic.bmp", "/$FFFFFFFF"}, Refused, 0, false, false, true},
+                    ArgumentsCase{{"pic.bmp", "/"}, Refused, 0, false, false, true},
+                    ArgumentsCase{{"pic.bmp", "/REV", "/REV", "/12", "/20"}, Convert, 20, true, false, true},
+                    // Reading stops at the first rejected argument.
+                    ArgumentsCase{{"pic.bmp", "/DEC", "x", "/REV"}, Refused, 0, false, true, true}));
 
 }  // namespace

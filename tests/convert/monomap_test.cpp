@@ -1,8 +1,9 @@
+#include "convert/monomap.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 
-#include "convert/monomap.h"
 #include "convert/settings.h"
 #include "convert/writer.h"
 #include "tests/support/conversion.h"
@@ -39,7 +40,6 @@ struct PackCase {
 };
 void PrintTo(const PackCase& c, std::ostream* os) { *os << c.name; }
 
-
 class MonoMapTest : public testing::TestWithParam<PackCase> {};
 
 TEST_P(MonoMapTest, PacksTheStream) {
@@ -52,45 +52,62 @@ TEST_P(MonoMapTest, PacksTheStream) {
 INSTANTIATE_TEST_SUITE_P(
     Table, MonoMapTest,
     testing::Values(
-        PackCase{"Checkerboard", {.Width = 10, .Height = 9, .Index = Checkerboard}, false,
+        PackCase{"Checkerboard",
+                 {.Width = 10, .Height = 9, .Index = Checkerboard},
+                 false,
                  Join({{10, 0, 9, 0}, Repeat({0x55, 0xAA}, 5), Repeat({0x01, 0x00}, 5)})},
-        PackCase{"CheckerboardReversed", {.Width = 10, .Height = 9, .Index = Checkerboard}, true,
+        PackCase{"CheckerboardReversed",
+                 {.Width = 10, .Height = 9, .Index = Checkerboard},
+                 true,
                  Join({{10, 0, 9, 0}, Repeat({0xAA, 0x55}, 5), Repeat({0x00, 0x01}, 5)})},
         PackCase{"TopDownRowsGiveTheSameBytes",
-                 {.Width = 10, .Height = 9, .Index = Checkerboard, .TopDown = true}, false,
+                 {.Width = 10, .Height = 9, .Index = Checkerboard, .TopDown = true},
+                 false,
                  Join({{10, 0, 9, 0}, Repeat({0x55, 0xAA}, 5), Repeat({0x01, 0x00}, 5)})},
-        PackCase{"HeightOneUsesBitZero", {.Width = 3, .Height = 1, .Index = AllOne}, false,
-                 {3, 0, 1, 0, 0x01, 0x01, 0x01}},
-        PackCase{"HeightOneReversed", {.Width = 3, .Height = 1, .Index = AllZero}, true,
-                 {3, 0, 1, 0, 0x01, 0x01, 0x01}},
-        PackCase{"HeightEightIsOneBand", {.Width = 4, .Height = 8, .Index = TopAndLeft}, false,
+        PackCase{
+            "HeightOneUsesBitZero", {.Width = 3, .Height = 1, .Index = AllOne}, false, {3, 0, 1, 0, 0x01, 0x01, 0x01}},
+        PackCase{
+            "HeightOneReversed", {.Width = 3, .Height = 1, .Index = AllZero}, true, {3, 0, 1, 0, 0x01, 0x01, 0x01}},
+        PackCase{"HeightEightIsOneBand",
+                 {.Width = 4, .Height = 8, .Index = TopAndLeft},
+                 false,
                  {4, 0, 8, 0, 0xFF, 0x01, 0x01, 0x01}},
-        PackCase{"HeightNineIsTwoBands", {.Width = 4, .Height = 9, .Index = TopAndLeft}, false,
+        PackCase{"HeightNineIsTwoBands",
+                 {.Width = 4, .Height = 9, .Index = TopAndLeft},
+                 false,
                  {4, 0, 9, 0, 0xFF, 0x01, 0x01, 0x01, 0x01, 0x00, 0x00, 0x00}},
         PackCase{"HeightNineReversedLeavesRowsPastTheImageClear",
-                 {.Width = 4, .Height = 9, .Index = TopAndLeft}, true,
+                 {.Width = 4, .Height = 9, .Index = TopAndLeft},
+                 true,
                  {4, 0, 9, 0, 0x00, 0xFE, 0xFE, 0xFE, 0x00, 0x01, 0x01, 0x01}},
         PackCase{"BlackAtIndexZero",
-                 {.Width = 4, .Height = 8, .Palette = {Black, White}, .Index = TopAndLeft}, false,
+                 {.Width = 4, .Height = 8, .Palette = {Black, White}, .Index = TopAndLeft},
+                 false,
                  {4, 0, 8, 0, 0x00, 0xFE, 0xFE, 0xFE}},
         PackCase{"NoBlackInRedAndBlue",
-                 {.Width = 3, .Height = 9, .Palette = {Red, Blue}, .Index = Checkerboard}, false,
+                 {.Width = 3, .Height = 9, .Palette = {Red, Blue}, .Index = Checkerboard},
+                 false,
                  {3, 0, 9, 0, 0, 0, 0, 0, 0, 0}},
         PackCase{"RedAndBlueReversedAreAllSet",
-                 {.Width = 3, .Height = 9, .Palette = {Red, Blue}, .Index = Checkerboard}, true,
+                 {.Width = 3, .Height = 9, .Palette = {Red, Blue}, .Index = Checkerboard},
+                 true,
                  {3, 0, 9, 0, 0xFF, 0xFF, 0xFF, 0x01, 0x01, 0x01}},
         PackCase{"DarkGreyIsNotBlack",
-                 {.Width = 4, .Height = 8, .Palette = {White, DarkGrey}, .Index = TopAndLeft}, false,
+                 {.Width = 4, .Height = 8, .Palette = {White, DarkGrey}, .Index = TopAndLeft},
+                 false,
                  {4, 0, 8, 0, 0, 0, 0, 0}},
         // With one colour entry, index 1 has no colour: not black.
         PackCase{"MissingColourEntryIsNotBlack",
-                 {.Width = 4, .Height = 8, .Palette = {Black}, .Index = TopAndLeft}, false,
+                 {.Width = 4, .Height = 8, .Palette = {Black}, .Index = TopAndLeft},
+                 false,
                  {4, 0, 8, 0, 0x00, 0xFE, 0xFE, 0xFE}},
         PackCase{"CoreHeader",
-                 {.Width = 10, .Height = 9, .Index = Checkerboard, .Header = BmpHeader::Core}, false,
+                 {.Width = 10, .Height = 9, .Index = Checkerboard, .Header = BmpHeader::Core},
+                 false,
                  Join({{10, 0, 9, 0}, Repeat({0x55, 0xAA}, 5), Repeat({0x01, 0x00}, 5)})},
         PackCase{"V5Header",
-                 {.Width = 10, .Height = 9, .Index = Checkerboard, .Header = BmpHeader::V5}, false,
+                 {.Width = 10, .Height = 9, .Index = Checkerboard, .Header = BmpHeader::V5},
+                 false,
                  Join({{10, 0, 9, 0}, Repeat({0x55, 0xAA}, 5), Repeat({0x01, 0x00}, 5)})}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -166,8 +183,7 @@ TEST_P(BlackBlockTest, AnswersEveryBlockOfTheImage) {
           if (ExpectedBlack(c, left + j, top + i)) expected[static_cast<std::size_t>(j)] |= 1 << i;
         }
       }
-      EXPECT_EQ(BlackBlock(bitmap, left, top), expected)
-          << "block at column " << left << ", row " << top;
+      EXPECT_EQ(BlackBlock(bitmap, left, top), expected) << "block at column " << left << ", row " << top;
     }
   }
 }
@@ -182,20 +198,20 @@ INSTANTIATE_TEST_SUITE_P(
         BlockCase{"WholeBlocksOnly", {.Width = 16, .Height = 16, .Index = Scattered}},
         // With index 0 black, the padding bits past the right edge would read black.
         BlockCase{"BlackAtIndexZero", {.Width = 13, .Height = 11, .Palette = {Black, White}, .Index = Scattered}},
-        BlockCase{"ShortFileBottomUp",
-                  {.Width = 13, .Height = 11, .Palette = {Black, White}, .Index = Scattered}, 4 * 4},
+        BlockCase{
+            "ShortFileBottomUp", {.Width = 13, .Height = 11, .Palette = {Black, White}, .Index = Scattered}, 4 * 4},
         BlockCase{"ShortFileTopDown",
-                  {.Width = 13, .Height = 11, .Palette = {White, Black}, .Index = Scattered, .TopDown = true}, 9 * 4},
+                  {.Width = 13, .Height = 11, .Palette = {White, Black}, .Index = Scattered, .TopDown = true},
+                  9 * 4},
         // The file ends after the first byte of the top band's seventh row.
         BlockCase{"ShortFileEndsInsideARow",
-                  {.Width = 16, .Height = 16, .Palette = {Black, White}, .Index = Scattered}, 9 * 4 + 1},
+                  {.Width = 16, .Height = 16, .Palette = {Black, White}, .Index = Scattered},
+                  9 * 4 + 1},
         BlockCase{"NoRowsStored", {.Width = 13, .Height = 11, .Palette = {Black, White}, .Index = Scattered}, 0},
         BlockCase{"OneColourEntry", {.Width = 13, .Height = 11, .Palette = {Black}, .Index = Scattered}},
         BlockCase{"BothEntriesBlack", {.Width = 13, .Height = 11, .Palette = {Black, Black}, .Index = Scattered}},
-        BlockCase{"NeitherEntryBlack",
-                  {.Width = 13, .Height = 11, .Palette = {White, DarkGrey}, .Index = Scattered}},
+        BlockCase{"NeitherEntryBlack", {.Width = 13, .Height = 11, .Palette = {White, DarkGrey}, .Index = Scattered}},
         BlockCase{"OnePixel", {.Width = 1, .Height = 1, .Index = [](int, int) { return 1; }}}),
     [](const auto& info) { return std::string(info.param.name); });
-
 
 }  // namespace

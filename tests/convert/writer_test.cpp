@@ -1,7 +1,8 @@
+#include "convert/writer.h"
+
 #include <gtest/gtest.h>
 
 #include "convert/settings.h"
-#include "convert/writer.h"
 #include "platform/failures.h"
 #include "tests/support/conversion.h"
 #include "tests/support/sjis.h"
@@ -17,7 +18,6 @@ struct WriterCase {
   std::int32_t totalBytes, lines;
 };
 void PrintTo(const WriterCase& c, std::ostream* os) { *os << c.name; }
-
 
 class WriterTest : public testing::TestWithParam<WriterCase> {};
 
@@ -35,43 +35,43 @@ TEST_P(WriterTest, WritesLinesAndCounts) {
 }
 
 // Black where x + y is even.
-INSTANTIATE_TEST_SUITE_P(
-    Table, WriterTest,
-    testing::Values(
-        // 10 x 9 checkerboard: 24 values.
-        WriterCase{"Checkerboard", 10, 9, false, true, 10,
-                   "0x0A,0x00,0x09,0x00,\r\n"
-                   "0x55,0xAA,0x55,0xAA,0x55,0xAA,0x55,0xAA,0x55,0xAA,\r\n"
-                   "0x01,0x00,0x01,0x00,0x01,0x00,0x01,0x00,0x01,0x00\r\n",
-                   24, 3},
-        // The first line keeps four values even with 8 to a line.
-        WriterCase{"HeaderLineShorterThanOthers", 10, 9, false, true, 8,
-                   "0x0A,0x00,0x09,0x00,\r\n"
-                   "0x55,0xAA,0x55,0xAA,0x55,0xAA,0x55,0xAA,\r\n"
-                   "0x55,0xAA,0x01,0x00,0x01,0x00,0x01,0x00,\r\n"
-                   "0x01,0x00,0x01,0x00\r\n",
-                   24, 4},
-        // Without the mono-map line a width that does not divide the stream.
-        WriterCase{"NoHeaderLine", 10, 9, false, false, 7,
-                   "0x0A,0x00,0x09,0x00,0x55,0xAA,0x55,\r\n"
-                   "0xAA,0x55,0xAA,0x55,0xAA,0x55,0xAA,\r\n"
-                   "0x01,0x00,0x01,0x00,0x01,0x00,0x01,\r\n"
-                   "0x00,0x01,0x00\r\n",
-                   24, 4},
-        WriterCase{"DecimalHasNoLeadingZeros", 10, 9, true, false, 64,
-                   "10,0,9,0,85,170,85,170,85,170,85,170,85,170,1,0,1,0,1,0,1,0,1,0\r\n", 24, 1},
-        // An image of width 0 sets no line limit: no empty line.
-        WriterCase{"WidthZero", 0, 5, false, true, 0, "0x00,0x00,0x05,0x00\r\n", 4, 1},
-        WriterCase{"WidthZeroNoHeaderLine", 0, 5, true, false, 0, "0,0,5,0\r\n", 4, 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, WriterTest,
+                         testing::Values(
+                             // 10 x 9 checkerboard: 24 values.
+                             WriterCase{"Checkerboard", 10, 9, false, true, 10,
+                                        "0x0A,0x00,0x09,0x00,\r\n"
+                                        "0x55,0xAA,0x55,0xAA,0x55,0xAA,0x55,0xAA,0x55,0xAA,\r\n"
+                                        "0x01,0x00,0x01,0x00,0x01,0x00,0x01,0x00,0x01,0x00\r\n",
+                                        24, 3},
+                             // The first line keeps four values even with 8 to a line.
+                             WriterCase{"HeaderLineShorterThanOthers", 10, 9, false, true, 8,
+                                        "0x0A,0x00,0x09,0x00,\r\n"
+                                        "0x55,0xAA,0x55,0xAA,0x55,0xAA,0x55,0xAA,\r\n"
+                                        "0x55,0xAA,0x01,0x00,0x01,0x00,0x01,0x00,\r\n"
+                                        "0x01,0x00,0x01,0x00\r\n",
+                                        24, 4},
+                             // Without the mono-map line a width that does not divide the stream.
+                             WriterCase{"NoHeaderLine", 10, 9, false, false, 7,
+                                        "0x0A,0x00,0x09,0x00,0x55,0xAA,0x55,\r\n"
+                                        "0xAA,0x55,0xAA,0x55,0xAA,0x55,0xAA,\r\n"
+                                        "0x01,0x00,0x01,0x00,0x01,0x00,0x01,\r\n"
+                                        "0x00,0x01,0x00\r\n",
+                                        24, 4},
+                             WriterCase{"DecimalHasNoLeadingZeros", 10, 9, true, false, 64,
+                                        "10,0,9,0,85,170,85,170,85,170,85,170,85,170,1,0,1,0,1,0,1,0,1,0\r\n", 24, 1},
+                             // An image of width 0 sets no line limit: no empty line.
+                             WriterCase{"WidthZero", 0, 5, false, true, 0, "0x00,0x00,0x05,0x00\r\n", 4, 1},
+                             WriterCase{"WidthZeroNoHeaderLine", 0, 5, true, false, 0, "0,0,5,0\r\n", 4, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct AllBlackCase {
   bool decimal, monoMap;
   std::string text;
   std::int32_t lines;
 };
-void PrintTo(const AllBlackCase& c, std::ostream* os) { *os << (c.decimal ? "decimal" : "hex") << (c.monoMap ? "" : " /NMMP"); }
-
+void PrintTo(const AllBlackCase& c, std::ostream* os) {
+  *os << (c.decimal ? "decimal" : "hex") << (c.monoMap ? "" : " /NMMP");
+}
 
 class AllBlackTest : public testing::TestWithParam<AllBlackCase> {};
 
@@ -91,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, AllBlackTest,
     testing::Values(AllBlackCase{false, true, "0x03,0x00,0x0A,0x00,\r\n0xFF,0xFF,0xFF,\r\n0x03,0x03,0x03\r\n", 3},
                     AllBlackCase{true, true, "3,0,10,0,\r\n255,255,255,\r\n3,3,3\r\n", 3},
-                    AllBlackCase{false, false,
-                                 "0x03,0x00,0x0A,\r\n0x00,0xFF,0xFF,\r\n0xFF,0x03,0x03,\r\n0x03\r\n", 4}));
+                    AllBlackCase{false, false, "0x03,0x00,0x0A,\r\n0x00,0xFF,0xFF,\r\n0xFF,0x03,0x03,\r\n0x03\r\n",
+                                 4}));
 
 TEST(WriterLimitsTest, LargestImageGivesThirtyOneLines) {
   SetDefaultSettings();

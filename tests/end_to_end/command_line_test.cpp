@@ -25,7 +25,6 @@ struct CommandCase {
 };
 void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
 
-
 class CommandLineTest : public testing::TestWithParam<CommandCase> {};
 
 TEST_P(CommandLineTest, ShowsTheSyntaxOrConverts) {
@@ -46,8 +45,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CommandCase{"NoArguments", {}, SyntaxText(), 0, false},
         CommandCase{"FileOnly", {"pic.bmp"}, Converted(Default, 3), 0, true},
-        CommandCase{"SwitchesIgnoreCase", {"pic.bmp", "/dec", "/Rev", "/nmmp"},
-                    Converted("反転,1行10バイト,10進モード", 3), 0, true},
+        CommandCase{"SwitchesIgnoreCase",
+                    {"pic.bmp", "/dec", "/Rev", "/nmmp"},
+                    Converted("反転,1行10バイト,10進モード", 3),
+                    0,
+                    true},
         CommandCase{"NoSlash", {"pic.bmp", "DEC"}, SyntaxText(), 2, false},
         CommandCase{"SwitchBeforeFile", {"/DEC", "pic.bmp"}, SyntaxText(), 2, false},
         CommandCase{"SwitchAsFileName", {"/DEC"}, ConsoleLines({"/DECがありません。"}), 1, false},
@@ -59,8 +61,11 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"ZeroRestoresWidth", {"pic.bmp", "/16", "/0"}, Converted(Default, 3), 0, true},
         CommandCase{"LaterRejectWins", {"pic.bmp", "/8", "/3"}, SyntaxText(), 2, false},
         CommandCase{"HexNumber", {"pic.bmp", "/$40"}, Converted("通常,1行64バイト,16進,モノマップモード", 2), 0, true},
-        CommandCase{"EmptyArgumentDoesNotCount", {"pic.bmp", "", "/DEC"},
-                    Converted("通常,1行10バイト,10進,モノマップモード", 3), 0, true}),
+        CommandCase{"EmptyArgumentDoesNotCount",
+                    {"pic.bmp", "", "/DEC"},
+                    Converted("通常,1行10バイト,10進,モノマップモード", 3),
+                    0,
+                    true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConvertedFileTest, HoldsTheStreamInCSourceLines) {
@@ -78,7 +83,6 @@ struct BrokenStdoutCase {
   RunOptions options;
 };
 void PrintTo(const BrokenStdoutCase& c, std::ostream* os) { *os << c.name; }
-
 
 class BrokenStdoutTest : public testing::TestWithParam<BrokenStdoutCase> {};
 
@@ -128,11 +132,10 @@ TEST_P(ConsoleEncodingTest, FollowsTheLocale) {
   const std::string name = "\xE3\x81\x82\x83\x5C.bmp";
   const RunResult run = RunTalvorin({name}, folder.Path(), options);
   const std::string output = options.StdoutFile.empty() ? run.Output : folder.Read("log").value_or("");
-  const std::string expected =
-      c.utf8 ? "BMPファイルをCソースに取り込みやすいようにMMP形式で変換 v1.01\r\n"
-               "Programmed by the talvorin developers\r\n\r\n" +
-                   name + "がありません。\r\n"
-             : Banner() + name + Sjis("がありません。") + "\r\n";
+  const std::string expected = c.utf8 ? "BMPファイルをCソースに取り込みやすいようにMMP形式で変換 v1.01\r\n"
+                                        "Programmed by the talvorin developers\r\n\r\n" +
+                                            name + "がありません。\r\n"
+                                      : Banner() + name + Sjis("がありません。") + "\r\n";
   // A terminal turns each line end into CR CR LF.
   EXPECT_EQ(WithoutCarriageReturns(output), WithoutCarriageReturns(expected));
   if (!c.options.Terminal) {

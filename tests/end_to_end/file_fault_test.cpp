@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,8 +40,7 @@ TEST_P(FileFaultTest, FailsWithTheRightMessageAndChangesNothing) {
   c.prepare(folder);
   const RunResult run = RunTalvorin({"p.bmp"}, folder.Path(), {.Unprivileged = c.unprivileged});
   chmod(folder.Path().c_str(), 0700);
-  if (run.ExitStatus == CannotDropPrivileges || run.ExitStatus == CannotEnterFolder ||
-      run.ExitStatus == CannotStart) {
+  if (run.ExitStatus == CannotDropPrivileges || run.ExitStatus == CannotEnterFolder || run.ExitStatus == CannotStart) {
     GTEST_SKIP() << "the user nobody cannot run the program from here (status " << run.ExitStatus << ")";
   }
   EXPECT_EQ(MaskLocation(run.Output), Banner() + c.output);
@@ -69,28 +68,36 @@ std::function<void(const TempFolder&)> PictureAnd(std::function<void(const TempF
 const std::string CannotOpen = FailureReport("EFOpenError", "ﾌｧｲﾙ p.bmp は開けません");
 const std::string AccessDenied = FailureReport("EInOutError", "ﾌｧｲﾙへのｱｸｾｽが拒否されました");
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, FileFaultTest,
-    testing::Values(
-        // Not regular files: refused at once, never waited on or read without end.
-        FaultCase{"InputIsAFifo", [](const TempFolder& f) { Fifo(f, "p.bmp"); }, CannotOpen, {}},
-        FaultCase{"InputIsAnEndlessDevice", LinkTo("/dev/zero"), CannotOpen, {}},
-        FaultCase{"InputIsTheNullDevice", LinkTo("/dev/null"), CannotOpen, {}},
-        // Opened without waiting for a reader, which never comes.
-        FaultCase{"OutputIsAFifo", PictureAnd([](const TempFolder& f) { Fifo(f, "p.c"); }),
-                  FailureReport("EInOutError", "I/O ｴﾗｰ (6)"), {{"p.bmp", Picture}}},
-        FaultCase{"OutputFolderNotWritable",
-                  PictureAnd([](const TempFolder& f) { chmod(f.Path().c_str(), 0555); }), AccessDenied,
-                  {{"p.bmp", Picture}}, true},
-        FaultCase{"OutputFileReadOnly",
-                  PictureAnd([](const TempFolder& f) {
-                    f.Write("p.c", "old text");
-                    chmod((f / "p.c").c_str(), 0444);
-                  }),
-                  AccessDenied, {{"p.bmp", Picture}, {"p.c", "old text"}}, true},
-        FaultCase{"InputUnreadable", PictureAnd([](const TempFolder& f) { chmod((f / "p.bmp").c_str(), 0); }),
-                  CannotOpen, {{"p.bmp", Picture}}, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, FileFaultTest,
+                         testing::Values(
+                             // Not regular files: refused at once, never waited on or read without end.
+                             FaultCase{"InputIsAFifo", [](const TempFolder& f) { Fifo(f, "p.bmp"); }, CannotOpen, {}},
+                             FaultCase{"InputIsAnEndlessDevice", LinkTo("/dev/zero"), CannotOpen, {}},
+                             FaultCase{"InputIsTheNullDevice", LinkTo("/dev/null"), CannotOpen, {}},
+                             // Opened without waiting for a reader, which never comes.
+                             FaultCase{"OutputIsAFifo",
+                                       PictureAnd([](const TempFolder& f) { Fifo(f, "p.c"); }),
+                                       FailureReport("EInOutError", "I/O ｴﾗｰ (6)"),
+                                       {{"p.bmp", Picture}}},
+                             FaultCase{"OutputFolderNotWritable",
+                                       PictureAnd([](const TempFolder& f) { chmod(f.Path().c_str(), 0555); }),
+                                       AccessDenied,
+                                       {{"p.bmp", Picture}},
+                                       true},
+                             FaultCase{"OutputFileReadOnly",
+                                       PictureAnd([](const TempFolder& f) {
+                                         f.Write("p.c", "old text");
+                                         chmod((f / "p.c").c_str(), 0444);
+                                       }),
+                                       AccessDenied,
+                                       {{"p.bmp", Picture}, {"p.c", "old text"}},
+                                       true},
+                             FaultCase{"InputUnreadable",
+                                       PictureAnd([](const TempFolder& f) { chmod((f / "p.bmp").c_str(), 0); }),
+                                       CannotOpen,
+                                       {{"p.bmp", Picture}},
+                                       true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // True once the process sleeps in the named kernel function, within 5 s.
 bool WaitsInKernel(pid_t process, const std::string& function) {
@@ -157,8 +164,8 @@ TEST(ConsoleFailureTest, RemovesOnlyAnIncompleteOutput) {
     const TempFolder folder;
     folder.Write("p.bmp", Picture);
     folder.Write("log", "");
-    const RunResult run =
-        RunTalvorin({"p.bmp"}, folder.Path(), {.StdoutFile = folder / "log", .FileSizeLimit = long(console.size()) + 5});
+    const RunResult run = RunTalvorin({"p.bmp"}, folder.Path(),
+                                      {.StdoutFile = folder / "log", .FileSizeLimit = long(console.size()) + 5});
     EXPECT_EQ(run.ExitStatus, 1);
     EXPECT_EQ(run.Signal, 0);
     EXPECT_TRUE(folder.Read("log").value_or("").starts_with(console));

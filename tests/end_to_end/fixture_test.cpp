@@ -69,7 +69,7 @@ TEST_P(FixtureTest, EveryPixelAsTheWritingToolReadsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, FixtureTest,
-                         testing::Values("imagemagick_v4", "imagemagick_bmp3", "netpbm_os2",
-                                         "netpbm_windows", "pillow"));
+                         testing::Values("imagemagick_v4", "imagemagick_bmp3", "netpbm_os2", "netpbm_windows",
+                                         "pillow"));
 
 }  // namespace

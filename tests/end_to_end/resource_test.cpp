@@ -67,8 +67,7 @@ const std::string TrueColour = MakeBmp({.Width = 4, .Height = 4, .BitCount = 24,
 INSTANTIATE_TEST_SUITE_P(
     Table, HeaderClaimTest,
     testing::Values(
-        ClaimCase{"OneBit100000Square",
-                  Claiming(OneBit, {{WidthAt, 100000}, {HeightAt, 100000}, {ImageSizeAt, 0}}),
+        ClaimCase{"OneBit100000Square", Claiming(OneBit, {{WidthAt, 100000}, {HeightAt, 100000}, {ImageSizeAt, 0}}),
                   ReportLines("x.bmp", "x.c", "通常,1行100000バイト,16進,モノマップモード", 100000, 100000) +
                       FailureReport("Exception", "横幅が320ドットを超えています")},
         ClaimCase{"TrueColour3000000By2000000",

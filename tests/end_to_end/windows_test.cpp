@@ -87,33 +87,35 @@ const Files PicAndOldOutput{{"pic.bmp", Checkerboard}, {"pic.c", "old text"}};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RawLineTest,
-    testing::Values(
-        RawLineCase{"QuotedProgramName", "\"talvorin.exe\" pic.bmp", PicOnly,
-                    Converted("pic.bmp", "pic.c", Hex10, 3), 0, PicConverted},
-        RawLineCase{"QuotedNameWithSpaces", "talvorin.exe \"my pic.bmp\" /8", {{"my pic.bmp", Checkerboard}},
-                    Converted("my pic.bmp", "my pic.c", "通常,1行8バイト,16進,モノマップモード", 4), 0,
-                    {{"my pic.bmp", Checkerboard},
-                     {"my pic.c",
-                      "0x0A,0x00,0x09,0x00,\r\n"
-                      "0x55,0xAA,0x55,0xAA,0x55,0xAA,0x55,0xAA,\r\n"
-                      "0x55,0xAA,0x01,0x00,0x01,0x00,0x01,0x00,\r\n"
-                      "0x01,0x00,0x01,0x00\r\n"}}},
-        RawLineCase{"EmptyArgumentDoesNotCount", "talvorin.exe pic.bmp \"\" /DEC", PicOnly,
-                    Converted("pic.bmp", "pic.c", Decimal10, 3), 0, PicInDecimal},
-        RawLineCase{"EmptyArgumentBeforeTheName", "talvorin.exe \"\" pic.bmp", PicOnly,
-                    Converted("pic.bmp", "pic.c", Hex10, 3), 0, PicConverted},
-        RawLineCase{"QuoteStretchInsideASwitch", "talvorin.exe pic.bmp /\"DEC\"", PicOnly,
-                    Converted("pic.bmp", "pic.c", Decimal10, 3), 0, PicInDecimal},
-        // Another program holds the file open without sharing it.
-        RawLineCase{"HeldOutput", "talvorin.exe pic.bmp", PicAndOldOutput,
-                    FailureReport("EInOutError", "I/O ｴﾗｰ (32)"), 1, PicAndOldOutput, "pic.c"},
-        // Devices are refused by name, before they are opened and read.
-        RawLineCase{"ConsoleAsInput", "talvorin.exe CON", PicOnly,
-                    FailureReport("EFOpenError", "ﾌｧｲﾙ CON は開けません"), 1, PicOnly},
-        RawLineCase{"NullDeviceWithExtension", "talvorin.exe NUL.bmp", PicOnly,
-                    FailureReport("EFOpenError", "ﾌｧｲﾙ NUL.bmp は開けません"), 1, PicOnly},
-        RawLineCase{"HeldInput", "talvorin.exe pic.bmp", PicOnly,
-                    FailureReport("EFOpenError", "ﾌｧｲﾙ pic.bmp は開けません"), 1, PicOnly, "pic.bmp"}),
+    testing::Values(RawLineCase{"QuotedProgramName", "\"talvorin.exe\" pic.bmp", PicOnly,
+                                Converted("pic.bmp", "pic.c", Hex10, 3), 0, PicConverted},
+                    RawLineCase{"QuotedNameWithSpaces",
+                                "talvorin.exe \"my pic.bmp\" /8",
+                                {{"my pic.bmp", Checkerboard}},
+                                Converted("my pic.bmp", "my pic.c", "通常,1行8バイト,16進,モノマップモード", 4),
+                                0,
+                                {{"my pic.bmp", Checkerboard},
+                                 {"my pic.c",
+                                  "0x0A,0x00,0x09,0x00,\r\n"
+                                  "0x55,0xAA,0x55,0xAA,0x55,0xAA,0x55,0xAA,\r\n"
+                                  "0x55,0xAA,0x01,0x00,0x01,0x00,0x01,0x00,\r\n"
+                                  "0x01,0x00,0x01,0x00\r\n"}}},
+                    RawLineCase{"EmptyArgumentDoesNotCount", "talvorin.exe pic.bmp \"\" /DEC", PicOnly,
+                                Converted("pic.bmp", "pic.c", Decimal10, 3), 0, PicInDecimal},
+                    RawLineCase{"EmptyArgumentBeforeTheName", "talvorin.exe \"\" pic.bmp", PicOnly,
+                                Converted("pic.bmp", "pic.c", Hex10, 3), 0, PicConverted},
+                    RawLineCase{"QuoteStretchInsideASwitch", "talvorin.exe pic.bmp /\"DEC\"", PicOnly,
+                                Converted("pic.bmp", "pic.c", Decimal10, 3), 0, PicInDecimal},
+                    // Another program holds the file open without sharing it.
+                    RawLineCase{"HeldOutput", "talvorin.exe pic.bmp", PicAndOldOutput,
+                                FailureReport("EInOutError", "I/O ｴﾗｰ (32)"), 1, PicAndOldOutput, "pic.c"},
+                    // Devices are refused by name, before they are opened and read.
+                    RawLineCase{"ConsoleAsInput", "talvorin.exe CON", PicOnly,
+                                FailureReport("EFOpenError", "ﾌｧｲﾙ CON は開けません"), 1, PicOnly},
+                    RawLineCase{"NullDeviceWithExtension", "talvorin.exe NUL.bmp", PicOnly,
+                                FailureReport("EFOpenError", "ﾌｧｲﾙ NUL.bmp は開けません"), 1, PicOnly},
+                    RawLineCase{"HeldInput", "talvorin.exe pic.bmp", PicOnly,
+                                FailureReport("EFOpenError", "ﾌｧｲﾙ pic.bmp は開けません"), 1, PicOnly, "pic.bmp"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A backslash separates folders and, before a quote, escapes nothing.
@@ -141,8 +143,7 @@ TEST_F(WindowsTest, ConsoleReadsRightInEitherCodePage) {
   const TempFolder folder;
   const std::string expected = ConsoleText(Banner() + ConsoleLines({"x.bmpがありません。"}));
   for (const bool utf8 : {false, true}) {
-    const RunResult run = RunCommandLine("talvorin.exe x.bmp", folder.Path(),
-                                         {.utf8Console = utf8, .terminal = true});
+    const RunResult run = RunCommandLine("talvorin.exe x.bmp", folder.Path(), {.utf8Console = utf8, .terminal = true});
     EXPECT_EQ(ConsoleText(run.Output), expected) << (utf8 ? "code page 65001" : "code page 932");
     EXPECT_EQ(run.ExitStatus, 1);
   }

@@ -1,8 +1,9 @@
+#include "platform/bitmap.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "platform/bitmap.h"
 #include "platform/failures.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/conversion.h"
@@ -17,8 +18,8 @@ void SetU32(std::string& bytes, std::size_t at, std::uint32_t value) {
 const std::string Checkerboard10x9 = BlackWhiteBmp(10, 9, [](int x, int y) { return (x + y) % 2 == 0; });
 
 // Offsets in a file with a 40-byte information header.
-constexpr std::size_t WidthAt = 18, HeightAt = 22, PlanesAt = 26,
-                      CompressionAt = 30, ImageSizeAt = 34, ColoursAt = 46, PaletteAt = 54;
+constexpr std::size_t WidthAt = 18, HeightAt = 22, PlanesAt = 26, CompressionAt = 30, ImageSizeAt = 34, ColoursAt = 46,
+                      PaletteAt = 54;
 
 enum class Outcome { Loads, ReadError, InvalidGraphic };
 
@@ -28,7 +29,6 @@ struct LoadCase {
   Outcome outcome;
 };
 void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
-
 
 class LoadTest : public testing::TestWithParam<LoadCase> {};
 
@@ -75,23 +75,21 @@ std::function<std::string()> Cut(std::size_t length) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LoadTest,
-    testing::Values(
-        LoadCase{"Whole", Cut(10000), Outcome::Loads},
-        LoadCase{"Empty", Cut(0), Outcome::Loads},
-        LoadCase{"ShorterThanFileHeader", Cut(13), Outcome::ReadError},
-        LoadCase{"EndsAfterFileHeader", Cut(14), Outcome::ReadError},
-        LoadCase{"EndsInsideInfoHeader", Cut(40), Outcome::ReadError},
-        LoadCase{"EndsInsideColourTable", Cut(PaletteAt + 5), Outcome::ReadError},
-        LoadCase{"EndsInsidePixels", Cut(PaletteAt + 8 + 10), Outcome::Loads},
-        LoadCase{"ZeroWidth", Changed(WidthAt, 0), Outcome::Loads},
-        LoadCase{"NotBM", [] { return std::string(20, 'x'); }, Outcome::InvalidGraphic},
-        LoadCase{"InfoHeaderSize20", Changed(14, 20), Outcome::InvalidGraphic},
-        LoadCase{"InfoHeaderLongerThanFile", Changed(14, 0xFFFFFFFF), Outcome::ReadError},
-        LoadCase{"TwoPlanes", Changed(PlanesAt, 0x00010002), Outcome::InvalidGraphic},
-        LoadCase{"NegativeWidth", Changed(WidthAt, 0xFFFFFFF6), Outcome::InvalidGraphic},
-        LoadCase{"LowestHeight", Changed(HeightAt, 0x80000000), Outcome::InvalidGraphic},
-        LoadCase{"CompressedOneBit", Changed(CompressionAt, 1), Outcome::InvalidGraphic},
-        LoadCase{"HugeColourCount", Changed(ColoursAt, 0xFFFFFFFF), Outcome::ReadError}),
+    testing::Values(LoadCase{"Whole", Cut(10000), Outcome::Loads}, LoadCase{"Empty", Cut(0), Outcome::Loads},
+                    LoadCase{"ShorterThanFileHeader", Cut(13), Outcome::ReadError},
+                    LoadCase{"EndsAfterFileHeader", Cut(14), Outcome::ReadError},
+                    LoadCase{"EndsInsideInfoHeader", Cut(40), Outcome::ReadError},
+                    LoadCase{"EndsInsideColourTable", Cut(PaletteAt + 5), Outcome::ReadError},
+                    LoadCase{"EndsInsidePixels", Cut(PaletteAt + 8 + 10), Outcome::Loads},
+                    LoadCase{"ZeroWidth", Changed(WidthAt, 0), Outcome::Loads},
+                    LoadCase{"NotBM", [] { return std::string(20, 'x'); }, Outcome::InvalidGraphic},
+                    LoadCase{"InfoHeaderSize20", Changed(14, 20), Outcome::InvalidGraphic},
+                    LoadCase{"InfoHeaderLongerThanFile", Changed(14, 0xFFFFFFFF), Outcome::ReadError},
+                    LoadCase{"TwoPlanes", Changed(PlanesAt, 0x00010002), Outcome::InvalidGraphic},
+                    LoadCase{"NegativeWidth", Changed(WidthAt, 0xFFFFFFF6), Outcome::InvalidGraphic},
+                    LoadCase{"LowestHeight", Changed(HeightAt, 0x80000000), Outcome::InvalidGraphic},
+                    LoadCase{"CompressedOneBit", Changed(CompressionAt, 1), Outcome::InvalidGraphic},
+                    LoadCase{"HugeColourCount", Changed(ColoursAt, 0xFFFFFFFF), Outcome::ReadError}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BitmapTest, EmptyFileIsAnEmptyImageOfAnotherFormat) {
@@ -114,8 +112,8 @@ TEST(BitmapTest, OtherBitCountsKeepTheirSizeButNoPixels) {
 
 TEST(BitmapTest, MissingRowsReadAsIndexZero) {
   // Bottom-up: a file cut after its first stored row keeps only the bottom row.
-  std::string bytes = MakeBmp({.Width = 8, .Height = 3, .Palette = {Black, White},
-                               .Index = [](int, int) { return 1; }});
+  std::string bytes =
+      MakeBmp({.Width = 8, .Height = 3, .Palette = {Black, White}, .Index = [](int, int) { return 1; }});
   bytes.resize(PaletteAt + 8 + 4);
   TBitmap bitmap;
   bitmap.LoadFromBytes(bytes);
@@ -125,8 +123,8 @@ TEST(BitmapTest, MissingRowsReadAsIndexZero) {
 }
 
 TEST(BitmapTest, SmallImageSizeFieldLimitsTheRowsRead) {
-  std::string bytes = MakeBmp({.Width = 8, .Height = 3, .Palette = {Black, White},
-                               .Index = [](int, int) { return 1; }});
+  std::string bytes =
+      MakeBmp({.Width = 8, .Height = 3, .Palette = {Black, White}, .Index = [](int, int) { return 1; }});
   SetU32(bytes, ImageSizeAt, 4);
   TBitmap bitmap;
   bitmap.LoadFromBytes(bytes);
@@ -138,8 +136,8 @@ TEST(BitmapTest, ColoursAreRedGreenBlueFromTheTable) {
   const Rgb pink{0xFF, 0x80, 0x40}, teal{0x00, 0x80, 0x80};
   for (const BmpHeader header : {BmpHeader::Core, BmpHeader::Info, BmpHeader::V5}) {
     TBitmap bitmap;
-    bitmap.LoadFromBytes(MakeBmp({.Width = 2, .Height = 1, .Palette = {pink, teal},
-                                  .Index = [](int x, int) { return x; }, .Header = header}));
+    bitmap.LoadFromBytes(MakeBmp(
+        {.Width = 2, .Height = 1, .Palette = {pink, teal}, .Index = [](int x, int) { return x; }, .Header = header}));
     EXPECT_EQ(bitmap.PixelFormat, TPixelFormat::pf1bit);
     EXPECT_EQ(bitmap.Canvas.Palette[0], 0x4080FFu);
     EXPECT_EQ(bitmap.Canvas.Palette[1], 0x808000u);
@@ -148,8 +146,8 @@ TEST(BitmapTest, ColoursAreRedGreenBlueFromTheTable) {
 
 TEST(BitmapTest, PixelsStartAfterAColourTableOfAnyStatedLength) {
   // Three entries stated: the rows start after the third.
-  BmpLayout layout{.Width = 8, .Height = 1, .Palette = {White, Black, Black},
-               .Index = [](int x, int) { return x == 2 ? 1 : 0; }};
+  BmpLayout layout{
+      .Width = 8, .Height = 1, .Palette = {White, Black, Black}, .Index = [](int x, int) { return x == 2 ? 1 : 0; }};
   TBitmap bitmap;
   bitmap.LoadFromBytes(MakeBmp(layout));
   EXPECT_TRUE(IsBlackPixel(bitmap, 2, 0));

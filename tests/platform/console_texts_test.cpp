@@ -1,6 +1,7 @@
+#include "platform/console_texts.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/console_texts.h"
 #include "tests/support/sjis.h"
 
 namespace {
@@ -14,7 +15,10 @@ TEST_F(TextsTest, AreCp932BytesForAPipe) {
   // Half-width katakana stay single bytes, "～" is 0x81 0x60, "表" keeps its 0x5C.
   EXPECT_EQ(Text(TextId::StreamReadError),
             "\xBD\xC4\xD8\xB0\xD1\x82\xA9\x82\xE7\x82\xCC\x93\xC7\x82\xDD\x8D\x9E\x82\xDD\xB4\xD7\xB0");
-  EXPECT_NE(Text(TextId::Syntax4).find("(4\x81\x60" "64 "), std::string_view::npos);
+  EXPECT_NE(Text(TextId::Syntax4)
+                .find("(4\x81\x60"
+                      "64 "),
+            std::string_view::npos);
   EXPECT_NE(Text(TextId::Syntax3).find("\x95\x5C\x8E\xA6"), std::string_view::npos);
   EXPECT_EQ(Text(TextId::SizeWidth), Sjis("横:"));
 }

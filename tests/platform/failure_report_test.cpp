@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
+#include "platform/failure_report.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,7 +9,6 @@
 #include <new>
 #include <stdexcept>
 
-#include "platform/failure_report.h"
 #include "platform/failures.h"
 #include "platform/posix/os_error.h"
 #include "tests/support/expected_console.h"
@@ -21,21 +21,18 @@ struct ReportCase {
 };
 void PrintTo(const ReportCase& c, std::ostream* os) { *os << testing::PrintToString(c.message); }
 
-
 class FailureReportTextTest : public testing::TestWithParam<ReportCase> {};
 
 TEST_P(FailureReportTextTest, WritesKindPlaceAndMessage) {
-  const std::string expected = Sjis("EInOutErrorがﾓｼﾞｭｰﾙ talvorin の 0012ABCD で発生しました。") +
-                               "\n" + GetParam().secondLine + "\r\n";
+  const std::string expected =
+      Sjis("EInOutErrorがﾓｼﾞｭｰﾙ talvorin の 0012ABCD で発生しました。") + "\n" + GetParam().secondLine + "\r\n";
   EXPECT_EQ(FailureReportText("EInOutError", "talvorin", 0x0012ABCD, GetParam().message), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FailureReportTextTest,
-                         testing::Values(ReportCase{"I/O error", "I/O error."},
-                                         ReportCase{"ends.", "ends."},
+                         testing::Values(ReportCase{"I/O error", "I/O error."}, ReportCase{"ends.", "ends."},
                                          ReportCase{"", ""},
-                                         ReportCase{Sjis("2色のBMPではありません"),
-                                                    Sjis("2色のBMPではありません.")}));
+                                         ReportCase{Sjis("2色のBMPではありません"), Sjis("2色のBMPではありません.")}));
 
 TEST(ExceptionTest, KnowsItsKindAndWhereItWasRaised) {
   const int line = __LINE__ + 1;
@@ -71,8 +68,8 @@ std::string ReportOf(const std::function<void()>& raise) {
 }
 
 std::string ExpectedReport(const std::string& kind, const std::string& utf8Message) {
-  return Sjis(kind + "がﾓｼﾞｭｰﾙ unit_tests の ") + "########" + Sjis(" で発生しました。") + "\n" +
-         Sjis(utf8Message) + ".\r\n";
+  return Sjis(kind + "がﾓｼﾞｭｰﾙ unit_tests の ") + "########" + Sjis(" で発生しました。") + "\n" + Sjis(utf8Message) +
+         ".\r\n";
 }
 
 TEST(ReportCurrentFailureTest, ReportsEveryKindOfFailure) {
@@ -89,7 +86,6 @@ struct ErrorCase {
 };
 void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.code; }
 
-
 class FileErrorMessageTest : public testing::TestWithParam<ErrorCase> {};
 
 TEST_P(FileErrorMessageTest, ByWindowsNumber) {
@@ -97,32 +93,25 @@ TEST_P(FileErrorMessageTest, ByWindowsNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FileErrorMessageTest,
-                         testing::Values(ErrorCase{2, "ﾌｧｲﾙが見つかりません"},
-                                         ErrorCase{3, "不正なﾌｧｲﾙ名です"},
+                         testing::Values(ErrorCase{2, "ﾌｧｲﾙが見つかりません"}, ErrorCase{3, "不正なﾌｧｲﾙ名です"},
                                          ErrorCase{4, "ｵｰﾌﾟﾝしたﾌｧｲﾙが多すぎます"},
-                                         ErrorCase{5, "ﾌｧｲﾙへのｱｸｾｽが拒否されました"},
-                                         ErrorCase{32, "I/O ｴﾗｰ (32)"},
+                                         ErrorCase{5, "ﾌｧｲﾙへのｱｸｾｽが拒否されました"}, ErrorCase{32, "I/O ｴﾗｰ (32)"},
                                          ErrorCase{112, "I/O ｴﾗｰ (112)"}));
 
 class PosixErrorMessageTest : public testing::TestWithParam<ErrorCase> {};
 
-TEST_P(PosixErrorMessageTest, ByMeaning) {
-  EXPECT_EQ(OsErrorMessage(GetParam().code), Sjis(GetParam().message));
-}
+TEST_P(PosixErrorMessageTest, ByMeaning) { EXPECT_EQ(OsErrorMessage(GetParam().code), Sjis(GetParam().message)); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PosixErrorMessageTest,
     testing::Values(ErrorCase{ENOENT, "不正なﾌｧｲﾙ名です"}, ErrorCase{ENOTDIR, "不正なﾌｧｲﾙ名です"},
-                    ErrorCase{ENAMETOOLONG, "不正なﾌｧｲﾙ名です"},
-                    ErrorCase{EMFILE, "ｵｰﾌﾟﾝしたﾌｧｲﾙが多すぎます"},
-                    ErrorCase{ENFILE, "ｵｰﾌﾟﾝしたﾌｧｲﾙが多すぎます"},
-                    ErrorCase{EACCES, "ﾌｧｲﾙへのｱｸｾｽが拒否されました"},
-                    ErrorCase{EPERM, "ﾌｧｲﾙへのｱｸｾｽが拒否されました"},
-                    ErrorCase{EROFS, "ﾌｧｲﾙへのｱｸｾｽが拒否されました"},
+                    ErrorCase{ENAMETOOLONG, "不正なﾌｧｲﾙ名です"}, ErrorCase{EMFILE, "ｵｰﾌﾟﾝしたﾌｧｲﾙが多すぎます"},
+                    ErrorCase{ENFILE, "ｵｰﾌﾟﾝしたﾌｧｲﾙが多すぎます"}, ErrorCase{EACCES, "ﾌｧｲﾙへのｱｸｾｽが拒否されました"},
+                    ErrorCase{EPERM, "ﾌｧｲﾙへのｱｸｾｽが拒否されました"}, ErrorCase{EROFS, "ﾌｧｲﾙへのｱｸｾｽが拒否されました"},
                     ErrorCase{EISDIR, "ﾌｧｲﾙへのｱｸｾｽが拒否されました"},
                     ErrorCase{ETXTBSY, "ﾌｧｲﾙへのｱｸｾｽが拒否されました"},
                     // Numbers that mean something else on POSIX keep their own.
-                    ErrorCase{ENOSPC, "I/O ｴﾗｰ (28)"}, ErrorCase{EIO, "I/O ｴﾗｰ (5)"},
-                    ErrorCase{EINTR, "I/O ｴﾗｰ (4)"}, ErrorCase{EPIPE, "I/O ｴﾗｰ (32)"}));
+                    ErrorCase{ENOSPC, "I/O ｴﾗｰ (28)"}, ErrorCase{EIO, "I/O ｴﾗｰ (5)"}, ErrorCase{EINTR, "I/O ｴﾗｰ (4)"},
+                    ErrorCase{EPIPE, "I/O ｴﾗｰ (32)"}));
 
 }  // namespace

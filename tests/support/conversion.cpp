@@ -28,8 +28,8 @@ std::vector<std::uint8_t> ValuesOf(const std::string& text) {
   const std::regex value("0x([0-9A-F]{2})|([0-9]+)");
   for (auto it = std::sregex_iterator(text.begin(), text.end(), value); it != std::sregex_iterator(); ++it) {
     const auto& match = *it;
-    values.push_back(static_cast<std::uint8_t>(
-        match[1].matched ? std::stoi(match[1].str(), nullptr, 16) : std::stoi(match[2].str())));
+    values.push_back(static_cast<std::uint8_t>(match[1].matched ? std::stoi(match[1].str(), nullptr, 16)
+                                                                : std::stoi(match[2].str())));
   }
   return values;
 }

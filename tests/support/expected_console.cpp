@@ -4,8 +4,8 @@
 #include "tests/support/sjis.h"
 
 std::string Banner() {
-  return ConsoleLines({"BMPファイルをCソースに取り込みやすいようにMMP形式で変換 v1.01",
-                       "Programmed by the talvorin developers", ""});
+  return ConsoleLines(
+      {"BMPファイルをCソースに取り込みやすいようにMMP形式で変換 v1.01", "Programmed by the talvorin developers", ""});
 }
 
 std::string SyntaxText() {
@@ -13,16 +13,14 @@ std::string SyntaxText() {
                        "  BMPファイル: 変換元の2色BMPファイル(変換先は拡張子\"C\"固定)",
                        "         /REV: 白を表示とする(初期値 黒を表示)",
                        "    /バイト数: Cソース1行に含めるバイト数(4～64 初期値 BMPの横幅)",
-                       "         /DEC: 10進数で変換(初期値 16進数)",
-                       "        /NMMP: 1行目を4バイト固定としない"});
+                       "         /DEC: 10進数で変換(初期値 16進数)", "        /NMMP: 1行目を4バイト固定としない"});
 }
 
-std::string ReportLines(std::string_view input, std::string_view output, std::string_view mode,
-                        int width, int height) {
+std::string ReportLines(std::string_view input, std::string_view output, std::string_view mode, int width, int height) {
   // Names are bytes as given, never converted.
-  return Sjis("入力ファイル:") + std::string(input) + "\r\n" + Sjis("出力ファイル:") +
-         std::string(output) + "\r\n" + Sjis(mode) + "\r\n" +
-         Sjis("横:" + std::to_string(width) + " 縦:" + std::to_string(height) + "ドット") + "\r\n";
+  return Sjis("入力ファイル:") + std::string(input) + "\r\n" + Sjis("出力ファイル:") + std::string(output) + "\r\n" +
+         Sjis(mode) + "\r\n" + Sjis("横:" + std::to_string(width) + " 縦:" + std::to_string(height) + "ドット") +
+         "\r\n";
 }
 
 std::string SummaryLine(int bytes, int lines) {
@@ -34,8 +32,8 @@ std::string ProgramName() { return TestingWindowsBuild() ? "talvorin.exe" : "tal
 std::string FailureReport(std::string_view kind, std::string_view utf8Message) {
   std::string message = Sjis(utf8Message);
   if (!message.empty() && message.back() != '.') message += '.';
-  return Sjis(std::string(kind) + "がﾓｼﾞｭｰﾙ " + ProgramName() + " の ") + "########" +
-         Sjis(" で発生しました。") + "\n" + message + "\r\n";
+  return Sjis(std::string(kind) + "がﾓｼﾞｭｰﾙ " + ProgramName() + " の ") + "########" + Sjis(" で発生しました。") +
+         "\n" + message + "\r\n";
 }
 
 std::string MaskLocation(const std::string& output) {

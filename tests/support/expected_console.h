@@ -6,8 +6,7 @@
 std::string Banner();
 std::string SyntaxText();
 // The four report lines after the output file is opened.
-std::string ReportLines(std::string_view input, std::string_view output, std::string_view mode,
-                        int width, int height);
+std::string ReportLines(std::string_view input, std::string_view output, std::string_view mode, int width, int height);
 std::string SummaryLine(int bytes, int lines);
 // A failure report with its location written as "########".
 std::string FailureReport(std::string_view kind, std::string_view utf8Message);

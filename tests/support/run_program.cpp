@@ -65,8 +65,7 @@ void RemoveTree(const std::string& path) {
 
 TempFolder::TempFolder() {
   const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                        "/talvorin-test-XXXXXX";
+  std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/talvorin-test-XXXXXX";
   if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
   path_ = pattern;
 }
@@ -104,8 +103,7 @@ std::map<std::string, std::string> TempFolder::Files() const {
   return files;
 }
 
-RunResult RunTalvorin(const std::vector<std::string>& arguments, const std::string& folder,
-                      const RunOptions& options) {
+RunResult RunTalvorin(const std::vector<std::string>& arguments, const std::string& folder, const RunOptions& options) {
   std::vector<std::string> words = TalvorinCommand();
   words.insert(words.end(), arguments.begin(), arguments.end());
   return RunProgram(words, folder, options);
@@ -122,8 +120,8 @@ RunResult RunProgram(std::vector<std::string> words, const std::string& folder, 
   const bool dropToNobody = options.Unprivileged && getuid() == 0;
   const passwd* nobody = dropToNobody ? getpwnam("nobody") : nullptr;
   const auto startChild = [&] {
-    if (dropToNobody && (nobody == nullptr || setgroups(0, nullptr) != 0 ||
-                         setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)) {
+    if (dropToNobody && (nobody == nullptr || setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 ||
+                         setuid(nobody->pw_uid) != 0)) {
       _exit(CannotDropPrivileges);
     }
     if (chdir(folder.c_str()) != 0) _exit(CannotEnterFolder);

@@ -9,7 +9,7 @@ struct RunResult {
   std::string Output;  // standard output, byte for byte
   std::string Errors;  // standard error, which must stay empty
   int ExitStatus = -1;
-  int Signal = 0;      // the signal that ended it, or 0
+  int Signal = 0;  // the signal that ended it, or 0
   long PeakKilobytes = 0;
 };
 

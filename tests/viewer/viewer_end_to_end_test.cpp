@@ -97,12 +97,11 @@ std::string SizeAndSwitchesName(const testing::TestParamInfo<RoundTripTest::Para
   return name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SizesAndSwitches, RoundTripTest,
-    testing::Combine(testing::Values(Size{1, 1}, Size{8, 8}, Size{5, 10}, Size{13, 17}, Size{64, 20},
-                                     Size{320, 240}, Size{0, 3}),
-                     testing::ValuesIn(EveryCombination())),
-    SizeAndSwitchesName);
+INSTANTIATE_TEST_SUITE_P(SizesAndSwitches, RoundTripTest,
+                         testing::Combine(testing::Values(Size{1, 1}, Size{8, 8}, Size{5, 10}, Size{13, 17},
+                                                          Size{64, 20}, Size{320, 240}, Size{0, 3}),
+                                          testing::ValuesIn(EveryCombination())),
+                         SizeAndSwitchesName);
 
 TEST(ViewerTest, ShowsTheImageInHalfBlocks) {
   const TempFolder folder;
@@ -182,7 +181,9 @@ TEST_P(BadInputTest, EndsWithAMessageAndStatusTwo) {
   EXPECT_FALSE(folder.Read("out.pbm").has_value());
 }
 
-void WriteFile(const TempFolder& folder, const std::string& name, const std::string& bytes) { folder.Write(name, bytes); }
+void WriteFile(const TempFolder& folder, const std::string& name, const std::string& bytes) {
+  folder.Write(name, bytes);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadInputTest,
@@ -191,27 +192,37 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"UnknownOption", {"a.c", "--png", "a.png"}, "talvorin-view: unknown option --png\nusage:"},
         BadInputCase{"WidthNotANumber", {"a.c", "--width", "wide"}, "talvorin-view: --width takes a number"},
         BadInputCase{"MissingFile", {"missing.c", "--pbm", "out.pbm"}, "talvorin-view: cannot read missing.c: "},
-        BadInputCase{"AFolder", {"folder.c", "--pbm", "out.pbm"}, "talvorin-view: folder.c is not a regular file",
+        BadInputCase{"AFolder",
+                     {"folder.c", "--pbm", "out.pbm"},
+                     "talvorin-view: folder.c is not a regular file",
                      [](const TempFolder& f) { mkdir((f / "folder.c").c_str(), 0700); }},
-        BadInputCase{"EmptyFile", {"empty.c", "--pbm", "out.pbm"},
+        BadInputCase{"EmptyFile",
+                     {"empty.c", "--pbm", "out.pbm"},
                      "talvorin-view: empty.c: the file holds 0 values, fewer than the 4 of the MMP header\n",
                      [](const TempFolder& f) { WriteFile(f, "empty.c", ""); }},
-        BadInputCase{"TheBmpInstead", {"logo.bmp", "--pbm", "out.pbm"}, "talvorin-view: logo.bmp: line 1: 'BM",
+        BadInputCase{"TheBmpInstead",
+                     {"logo.bmp", "--pbm", "out.pbm"},
+                     "talvorin-view: logo.bmp: line 1: 'BM",
                      [](const TempFolder& f) { WriteFile(f, "logo.bmp", BlackWhiteBmp(8, 8, Scattered)); }},
-        BadInputCase{"ValueAboveAByte", {"big.c", "--pbm", "out.pbm"},
+        BadInputCase{"ValueAboveAByte",
+                     {"big.c", "--pbm", "out.pbm"},
                      "talvorin-view: big.c: line 2: '256' is not a byte value (0 to 255)\n",
                      [](const TempFolder& f) { WriteFile(f, "big.c", "1,0,1,0,\r\n256\r\n"); }},
-        BadInputCase{"TooFewBands", {"short.c", "--pbm", "out.pbm"},
+        BadInputCase{"TooFewBands",
+                     {"short.c", "--pbm", "out.pbm"},
                      "talvorin-view: short.c: its header gives 2 x 9 pixels, which take 8 values, but the file "
                      "holds 6",
                      [](const TempFolder& f) { WriteFile(f, "short.c", "0x02,0x00,0x09,0x00,\r\n0x01,0x02\r\n"); }},
-        BadInputCase{"HeaderTooLarge", {"huge.c"},
+        BadInputCase{"HeaderTooLarge",
+                     {"huge.c"},
                      "talvorin-view: huge.c: its header gives 65535 x 65535 pixels, which take 536862724 values",
                      [](const TempFolder& f) { WriteFile(f, "huge.c", "255,255,255,255,1"); }},
-        BadInputCase{"NoInitializer", {"logo.h", "--pbm", "out.pbm"},
+        BadInputCase{"NoInitializer",
+                     {"logo.h", "--pbm", "out.pbm"},
                      "talvorin-view: logo.h: there is no '{ ... }' initializer in it\n",
                      [](const TempFolder& f) { WriteFile(f, "logo.h", "extern const unsigned char logo[];\n"); }},
-        BadInputCase{"WidthThatSplitsABand", {"bands.c", "--width", "3", "--pbm", "out.pbm"},
+        BadInputCase{"WidthThatSplitsABand",
+                     {"bands.c", "--width", "3", "--pbm", "out.pbm"},
                      "talvorin-view: bands.c: 4 values do not fill whole bands of 3 columns\n",
                      [](const TempFolder& f) { WriteFile(f, "bands.c", "1,2,3,4"); }}));
 

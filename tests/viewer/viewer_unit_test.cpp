@@ -36,7 +36,8 @@ TEST_P(ByteValuesTest, ReadsTheValues) { EXPECT_EQ(ReadByteValues(GetParam().tex
 INSTANTIATE_TEST_SUITE_P(
     Table, ByteValuesTest,
     testing::Values(ValuesCase{"Hexadecimal", "0x0A,0x00,0x09,0x00,\r\n0xFF,0x00\r\n", {10, 0, 9, 0, 255, 0}},
-                    ValuesCase{"Decimal", "3,0,10,0,\r\n255,255,255,\r\n3,3,3\r\n", {3, 0, 10, 0, 255, 255, 255, 3, 3, 3}},
+                    ValuesCase{
+                        "Decimal", "3,0,10,0,\r\n255,255,255,\r\n3,3,3\r\n", {3, 0, 10, 0, 255, 255, 255, 3, 3, 3}},
                     ValuesCase{"AsACompilerReadsThem", " 010 , 0X1f,\t0xa,0,", {8, 31, 10, 0}},
                     ValuesCase{"Nothing", "\r\n", {}}));
 
@@ -55,17 +56,18 @@ TEST_P(BadByteValuesTest, NamesTheLineAndTheProblem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadByteValuesTest,
-    testing::Values(
-        BadTextCase{"AboveAByte", "1,\r\n2,\r\n256", "line 3: '256' is not a byte value (0 to 255)"},
-        BadTextCase{"HexAboveAByte", "0x100", "line 1: '0x100' is not a byte value (0 to 255)"},
-        BadTextCase{"Negative", "-1", "line 1: '-1' is not a byte value (0 to 255)"},
-        BadTextCase{"PrefixAlone", "0x,1", "line 1: '0x' is not a byte value (0 to 255)"},
-        BadTextCase{"NotOctal", "08", "line 1: '08' is not a byte value (0 to 255)"},
-        BadTextCase{"MissingValue", "1,,2", "line 1: a value is missing before ','"},
-        BadTextCase{"LeadingComma", "\n,1", "line 2: a value is missing before ','"},
-        BadTextCase{"MissingComma", "1 2", "line 1: ',' expected before '2'"},
-        BadTextCase{"BinaryShownSafely", std::string("BM\x1b[2J\0", 7), "line 1: 'BM?[2J?' is not a byte value (0 to 255)"},
-        BadTextCase{"LongTokenShortened", "0x0123456789ABCDEF0123", "line 1: '0x0123456789ABCD...' is not a byte value (0 to 255)"}));
+    testing::Values(BadTextCase{"AboveAByte", "1,\r\n2,\r\n256", "line 3: '256' is not a byte value (0 to 255)"},
+                    BadTextCase{"HexAboveAByte", "0x100", "line 1: '0x100' is not a byte value (0 to 255)"},
+                    BadTextCase{"Negative", "-1", "line 1: '-1' is not a byte value (0 to 255)"},
+                    BadTextCase{"PrefixAlone", "0x,1", "line 1: '0x' is not a byte value (0 to 255)"},
+                    BadTextCase{"NotOctal", "08", "line 1: '08' is not a byte value (0 to 255)"},
+                    BadTextCase{"MissingValue", "1,,2", "line 1: a value is missing before ','"},
+                    BadTextCase{"LeadingComma", "\n,1", "line 2: a value is missing before ','"},
+                    BadTextCase{"MissingComma", "1 2", "line 1: ',' expected before '2'"},
+                    BadTextCase{"BinaryShownSafely", std::string("BM\x1b[2J\0", 7),
+                                "line 1: 'BM?[2J?' is not a byte value (0 to 255)"},
+                    BadTextCase{"LongTokenShortened", "0x0123456789ABCDEF0123",
+                                "line 1: '0x0123456789ABCD...' is not a byte value (0 to 255)"}));
 
 struct SourceCase {
   const char* name;
@@ -120,7 +122,16 @@ TEST(MonoImageTest, ReadsTheHeaderAndTheBands) {
   for (std::size_t y = 0; y < image.Height; ++y) {
     for (std::size_t x = 0; x < image.Width; ++x) pixels += PixelIsSet(image, x, y) ? '#' : '.';
   }
-  EXPECT_EQ(pixels, "#." ".#" ".." ".." ".." ".." ".." "#." "#.");
+  EXPECT_EQ(pixels,
+            "#."
+            ".#"
+            ".."
+            ".."
+            ".."
+            ".."
+            ".."
+            "#."
+            "#.");
 }
 
 TEST(MonoImageTest, WithAWidthTakesEveryValueAsBandBytes) {
@@ -140,13 +151,19 @@ TEST(MonoImageTest, AnEmptyImageIsItsHeader) {
 }
 
 TEST(MonoImageTest, RefusesValuesThatDoNotMakeTheImage) {
-  EXPECT_EQ(ErrorOf([] { ImageFromValues({2, 0, 9, 0, 1, 2, 3}, std::nullopt); }),
+  EXPECT_EQ(ErrorOf([] {
+              ImageFromValues({2, 0, 9, 0, 1, 2, 3}, std::nullopt);
+            }),
             "its header gives 2 x 9 pixels, which take 8 values, but the file holds 7"
             " (use --width for a file without the header)");
-  EXPECT_EQ(ErrorOf([] { ImageFromValues({2, 0, 9, 0, 1, 2, 3, 4, 5}, std::nullopt); }),
+  EXPECT_EQ(ErrorOf([] {
+              ImageFromValues({2, 0, 9, 0, 1, 2, 3, 4, 5}, std::nullopt);
+            }),
             "its header gives 2 x 9 pixels, which take 8 values, but the file holds 9"
             " (use --width for a file without the header)");
-  EXPECT_EQ(ErrorOf([] { ImageFromValues({2, 0, 9}, std::nullopt); }),
+  EXPECT_EQ(ErrorOf([] {
+              ImageFromValues({2, 0, 9}, std::nullopt);
+            }),
             "the file holds 3 values, fewer than the 4 of the MMP header");
   EXPECT_EQ(ErrorOf([] { ImageFromValues({1, 2, 3, 4, 5}, 2); }), "5 values do not fill whole bands of 2 columns");
   EXPECT_EQ(ErrorOf([] { ImageFromValues({}, 2); }), "the file holds no values");

@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: talvorin_launch [/hold FILE] [/utf8] HEX\n");
     return 121;
   }
-  if (held != nullptr && CreateFileA(held, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr) == INVALID_HANDLE_VALUE) {
+  if (held != nullptr && CreateFileA(held, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                     nullptr) == INVALID_HANDLE_VALUE) {
     return Fail("holding the file");
   }
   if (utf8 && !SetConsoleOutputCP(CP_UTF8)) return Fail("SetConsoleOutputCP");

@@ -25,9 +25,9 @@ TEST(InstallTest, PutsTheCommandsTheManualsAndTheCmakePackage) {
   const std::string& prefix = package.Prefix();
   EXPECT_TRUE(IsExecutable(prefix + "/bin/talvorin"));
   EXPECT_TRUE(IsExecutable(prefix + "/bin/talvorin-view"));
-  for (const char* file : {"/share/man/man1/talvorin.1.gz", "/share/man/man1/talvorin-view.1.gz", "/share/man/ja/man1/talvorin.1.gz",
-                           "/share/cmake/talvorin/talvorinConfig.cmake",
-                           "/share/cmake/talvorin/talvorinConfigVersion.cmake"}) {
+  for (const char* file :
+       {"/share/man/man1/talvorin.1.gz", "/share/man/man1/talvorin-view.1.gz", "/share/man/ja/man1/talvorin.1.gz",
+        "/share/cmake/talvorin/talvorinConfig.cmake", "/share/cmake/talvorin/talvorinConfigVersion.cmake"}) {
     struct stat status {};
     EXPECT_EQ(stat((prefix + file).c_str(), &status), 0) << file;
   }
@@ -47,9 +47,8 @@ TEST(FirmwareExampleTest, CompilesTheSampleLogoIntoTheProgram) {
 
   TBitmap logo;
   logo.LoadFromFile(SampleLogo);
-  const Bytes expected = ExpectedMonoMap(logo.Width, logo.Height, [&](int x, int y) {
-    return IsBlackPixel(logo, x, y);
-  });
+  const Bytes expected =
+      ExpectedMonoMap(logo.Width, logo.Height, [&](int x, int y) { return IsBlackPixel(logo, x, y); });
   EXPECT_EQ(expected.size(), 4u + 64u * 3u);
   EXPECT_EQ(RunFirmware(build), expected);
 }
@@ -95,9 +94,7 @@ class ImageRuleTest : public testing::Test {
     return package_.Configure(project_.Path(), build_, {"IMAGE=" + image, "OPTIONS=" + options});
   }
   RunResult Build() const { return package_.Build(build_); }
-  std::optional<std::string> Converted() const {
-    return ReadFile(build_ + "/talvorin/probe/image.c");
-  }
+  std::optional<std::string> Converted() const { return ReadFile(build_ + "/talvorin/probe/image.c"); }
 
   InstalledPackage package_;
   TempFolder project_;

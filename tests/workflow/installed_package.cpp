@@ -21,8 +21,8 @@ InstalledPackage::InstalledPackage() {
 RunResult InstalledPackage::Configure(const std::string& source, const std::string& build,
                                       const std::vector<std::string>& settings) const {
   // Warnings as errors: the included values must compile cleanly.
-  std::vector<std::string> arguments{"-S", source, "-B", build, "-DCMAKE_PREFIX_PATH=" + Prefix(),
-                                     "-DCMAKE_C_FLAGS=-Wall -Wextra -Wpedantic -Werror"};
+  std::vector<std::string> arguments{
+      "-S", source, "-B", build, "-DCMAKE_PREFIX_PATH=" + Prefix(), "-DCMAKE_C_FLAGS=-Wall -Wextra -Wpedantic -Werror"};
   for (const std::string& setting : settings) arguments.push_back("-D" + setting);
   return RunCmake(arguments, source);
 }
