@@ -1,5 +1,6 @@
 #include "convert/convert_bmp.h"
 
+#include "convert/mmp_layout.h"
 #include "convert/monomap.h"
 #include "convert/settings.h"
 #include "convert/writer.h"
@@ -12,9 +13,6 @@
 namespace {
 
 std::string OutputFileName;
-
-constexpr std::int32_t MaxWidth = 320;
-constexpr std::int32_t MaxHeight = 240;
 
 std::string ModeLine() {
   std::string line(Text(Settings.ReverseMode ? TextId::ModeReverse : TextId::ModeNormal));
@@ -40,8 +38,8 @@ void WriteReport(const TBitmap& bitmap) {
 
 void CheckImage(const TBitmap& bitmap) {
   if (bitmap.PixelFormat != TPixelFormat::pf1bit) throw Exception(std::string(Text(TextId::NotOneBit)));
-  if (bitmap.Width > MaxWidth) throw Exception(std::string(Text(TextId::TooWide)));
-  if (bitmap.Height > MaxHeight) throw Exception(std::string(Text(TextId::TooTall)));
+  if (bitmap.Width > static_cast<std::int32_t>(MmpMaxWidth)) throw Exception(std::string(Text(TextId::TooWide)));
+  if (bitmap.Height > static_cast<std::int32_t>(MmpMaxHeight)) throw Exception(std::string(Text(TextId::TooTall)));
 }
 
 void WriteSummary() {
