@@ -1,4 +1,4 @@
-#include "bench/test_image.h"
+#include "test_image.h"
 
 #include <cstdint>
 

@@ -16,6 +16,7 @@
 #include "fuzz/check.h"
 #include "platform/bitmap.h"
 #include "platform/failures.h"
+#include "platform/internal/byte_source.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TBitmap bitmap;
   Outcome outcome = Outcome::Loads;
   try {
-    bitmap.LoadFromBytes(file);
+    LoadBitmapFromBytes(bitmap, file);
   } catch (const EReadError&) {
     outcome = Outcome::ReadError;
   } catch (const EInvalidGraphic&) {

@@ -1,23 +1,13 @@
 #include "platform/bitmap.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/console_texts.h"
 #include "platform/failures.h"
-#include "platform/os.h"
+#include "platform/internal/byte_source.h"
+#include "platform/internal/os.h"
 
 namespace {
-
-// Where the loader's bytes come from.
-class TByteSource {
- public:
-  virtual ~TByteSource() = default;
-  virtual std::uint64_t Remaining() = 0;
-  // Both raise EReadError when the source ends first.
-  virtual void Read(void* to, std::size_t count) = 0;
-  virtual void Skip(std::uint64_t count) = 0;
-};
 
 class TFileSource final : public TByteSource {
  public:
@@ -36,26 +26,6 @@ class TFileSource final : public TByteSource {
 [[noreturn]] void RaiseInvalidGraphic(TSourceLocation where = TSourceLocation::current()) {
   throw EInvalidGraphic(std::string(Text(TextId::InvalidBitmap)), where);
 }
-
-class TMemorySource final : public TByteSource {
- public:
-  explicit TMemorySource(std::string_view bytes) : bytes_(bytes) {}
-  std::uint64_t Remaining() override { return bytes_.size(); }
-  void Read(void* to, std::size_t count) override {
-    if (count > bytes_.size()) RaiseReadError();
-    // An image without rows has no buffer to copy to.
-    if (count == 0) return;
-    std::memcpy(to, bytes_.data(), count);
-    bytes_.remove_prefix(count);
-  }
-  void Skip(std::uint64_t count) override {
-    if (count > bytes_.size()) RaiseReadError();
-    bytes_.remove_prefix(static_cast<std::size_t>(count));
-  }
-
- private:
-  std::string_view bytes_;
-};
 
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 std::uint32_t U32(const std::uint8_t* p) {
@@ -157,11 +127,18 @@ void ReadRows(TByteSource& in, const THeaders& headers, TBitmap& bitmap) {
   canvas.RowStep = bottomUp ? -rowBytes : rowBytes;
   std::uint64_t wanted = static_cast<std::uint64_t>(rowBytes) * static_cast<std::uint64_t>(bitmap.Height);
   if (headers.ImageSize != 0) wanted = std::min<std::uint64_t>(wanted, headers.ImageSize);
-  canvas.Rows.resize(static_cast<std::size_t>(std::min(wanted, in.Remaining())));
-  in.Read(canvas.Rows.data(), canvas.Rows.size());
+  const auto stored = static_cast<std::size_t>(std::min(wanted, in.Remaining()));
+  // Left uninitialised: the file's bytes overwrite them at once, and
+  // zeroing them first would take more instructions than all the rest of
+  // the loading.
+  canvas.RowStorage.reset(new std::uint8_t[stored]);
+  in.Read(canvas.RowStorage.get(), stored);
+  canvas.Rows = {canvas.RowStorage.get(), stored};
 }
 
-void Load(TBitmap& bitmap, TByteSource& in) {
+}  // namespace
+
+void LoadBitmap(TBitmap& bitmap, TByteSource& in) {
   bitmap = TBitmap{};
   // An empty file is an empty image.
   if (in.Remaining() == 0) return;
@@ -178,14 +155,7 @@ void Load(TBitmap& bitmap, TByteSource& in) {
   ReadRows(in, headers, bitmap);
 }
 
-}  // namespace
-
 void TBitmap::LoadFromFile(const std::string& name) {
   TFileSource source(name);
-  Load(*this, source);
-}
-
-void TBitmap::LoadFromBytes(std::string_view bytes) {
-  TMemorySource source(bytes);
-  Load(*this, source);
+  LoadBitmap(*this, source);
 }

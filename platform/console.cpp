@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/console_texts.h"
-#include "platform/os.h"
+#include "platform/internal/os.h"
 
 void StartConsole() {
   OsPrepareProcess();

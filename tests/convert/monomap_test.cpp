@@ -6,6 +6,7 @@
 
 #include "convert/settings.h"
 #include "convert/writer.h"
+#include "platform/internal/byte_source.h"
 #include "tests/support/conversion.h"
 
 namespace {
@@ -174,7 +175,7 @@ TEST_P(BlackBlockTest, AnswersEveryBlockOfTheImage) {
     bytes.resize(bytes.size() - static_cast<std::size_t>(c.image.Height * RowBytes(c.image) - c.storedBytes));
   }
   TBitmap bitmap;
-  bitmap.LoadFromBytes(bytes);
+  LoadBitmapFromBytes(bitmap, bytes);
   for (int top = 0; top < c.image.Height; top += 8) {
     for (int left = 0; left < c.image.Width; left += 8) {
       std::array<std::uint8_t, 8> expected{};

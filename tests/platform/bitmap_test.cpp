@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/failures.h"
+#include "platform/internal/byte_source.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/conversion.h"
 #include "tests/support/sjis.h"
@@ -37,7 +38,7 @@ template <typename Failure>
 void ExpectFailure(const std::string& bytes, const char* utf8Message) {
   TBitmap bitmap;
   try {
-    bitmap.LoadFromBytes(bytes);
+    LoadBitmapFromBytes(bitmap, bytes);
     ADD_FAILURE() << "loaded";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.Message(), Sjis(utf8Message));
@@ -49,7 +50,7 @@ TEST_P(LoadTest, LoadsOrFails) {
   switch (GetParam().outcome) {
     case Outcome::Loads: {
       TBitmap bitmap;
-      EXPECT_NO_THROW(bitmap.LoadFromBytes(bytes));
+      EXPECT_NO_THROW(LoadBitmapFromBytes(bitmap, bytes));
       break;
     }
     case Outcome::ReadError:
@@ -94,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BitmapTest, EmptyFileIsAnEmptyImageOfAnotherFormat) {
   TBitmap bitmap;
-  bitmap.LoadFromBytes("");
+  LoadBitmapFromBytes(bitmap, "");
   EXPECT_EQ(bitmap.Width, 0);
   EXPECT_EQ(bitmap.Height, 0);
   EXPECT_EQ(bitmap.PixelFormat, TPixelFormat::pfOther);
@@ -103,7 +104,7 @@ TEST(BitmapTest, EmptyFileIsAnEmptyImageOfAnotherFormat) {
 TEST(BitmapTest, OtherBitCountsKeepTheirSizeButNoPixels) {
   BmpLayout layout{.Width = 640, .Height = 480, .BitCount = 24, .Palette = {}};
   TBitmap bitmap;
-  bitmap.LoadFromBytes(MakeBmp(layout));
+  LoadBitmapFromBytes(bitmap, MakeBmp(layout));
   EXPECT_EQ(bitmap.Width, 640);
   EXPECT_EQ(bitmap.Height, 480);
   EXPECT_EQ(bitmap.PixelFormat, TPixelFormat::pfOther);
@@ -116,7 +117,7 @@ TEST(BitmapTest, MissingRowsReadAsIndexZero) {
       MakeBmp({.Width = 8, .Height = 3, .Palette = {Black, White}, .Index = [](int, int) { return 1; }});
   bytes.resize(PaletteAt + 8 + 4);
   TBitmap bitmap;
-  bitmap.LoadFromBytes(bytes);
+  LoadBitmapFromBytes(bitmap, bytes);
   EXPECT_FALSE(IsBlackPixel(bitmap, 0, 2));
   EXPECT_TRUE(IsBlackPixel(bitmap, 0, 1));
   EXPECT_TRUE(IsBlackPixel(bitmap, 7, 0));
@@ -127,7 +128,7 @@ TEST(BitmapTest, SmallImageSizeFieldLimitsTheRowsRead) {
       MakeBmp({.Width = 8, .Height = 3, .Palette = {Black, White}, .Index = [](int, int) { return 1; }});
   SetU32(bytes, ImageSizeAt, 4);
   TBitmap bitmap;
-  bitmap.LoadFromBytes(bytes);
+  LoadBitmapFromBytes(bitmap, bytes);
   EXPECT_FALSE(IsBlackPixel(bitmap, 3, 2));
   EXPECT_TRUE(IsBlackPixel(bitmap, 3, 1));
 }
@@ -136,8 +137,11 @@ TEST(BitmapTest, ColoursAreRedGreenBlueFromTheTable) {
   const Rgb pink{0xFF, 0x80, 0x40}, teal{0x00, 0x80, 0x80};
   for (const BmpHeader header : {BmpHeader::Core, BmpHeader::Info, BmpHeader::V5}) {
     TBitmap bitmap;
-    bitmap.LoadFromBytes(MakeBmp(
-        {.Width = 2, .Height = 1, .Palette = {pink, teal}, .Index = [](int x, int) { return x; }, .Header = header}));
+    LoadBitmapFromBytes(bitmap, MakeBmp({.Width = 2,
+                                         .Height = 1,
+                                         .Palette = {pink, teal},
+                                         .Index = [](int x, int) { return x; },
+                                         .Header = header}));
     EXPECT_EQ(bitmap.PixelFormat, TPixelFormat::pf1bit);
     EXPECT_EQ(bitmap.Canvas.Palette[0], 0x4080FFu);
     EXPECT_EQ(bitmap.Canvas.Palette[1], 0x808000u);
@@ -149,7 +153,7 @@ TEST(BitmapTest, PixelsStartAfterAColourTableOfAnyStatedLength) {
   BmpLayout layout{
       .Width = 8, .Height = 1, .Palette = {White, Black, Black}, .Index = [](int x, int) { return x == 2 ? 1 : 0; }};
   TBitmap bitmap;
-  bitmap.LoadFromBytes(MakeBmp(layout));
+  LoadBitmapFromBytes(bitmap, MakeBmp(layout));
   EXPECT_TRUE(IsBlackPixel(bitmap, 2, 0));
   EXPECT_FALSE(IsBlackPixel(bitmap, 3, 0));
 }
@@ -159,7 +163,7 @@ TEST(BitmapTest, Os2HeaderOf64Bytes) {
   SetU32(bytes, 14, 64);
   bytes.insert(14 + 40, std::string(24, '\0'));
   TBitmap bitmap;
-  bitmap.LoadFromBytes(bytes);
+  LoadBitmapFromBytes(bitmap, bytes);
   EXPECT_EQ(bitmap.Width, 10);
   EXPECT_TRUE(IsBlackPixel(bitmap, 0, 0));
   EXPECT_FALSE(IsBlackPixel(bitmap, 1, 0));
@@ -171,7 +175,7 @@ TEST(BitmapTest, HeaderClaimsDoNotSizeMemory) {
   SetU32(bytes, HeightAt, 100000);
   SetU32(bytes, ImageSizeAt, 0);
   TBitmap bitmap;
-  bitmap.LoadFromBytes(bytes);
+  LoadBitmapFromBytes(bitmap, bytes);
   EXPECT_EQ(bitmap.Width, 100000);
   EXPECT_EQ(bitmap.Height, 100000);
   EXPECT_LE(bitmap.Canvas.Rows.size(), bytes.size());

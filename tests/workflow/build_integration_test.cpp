@@ -3,10 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "installed_package.h"
 #include "platform/bitmap.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/conversion.h"
-#include "tests/workflow/installed_package.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/workflow/installed_package.h"
+#include "installed_package.h"
 
 #include <stdexcept>
 
