@@ -89,12 +89,12 @@ std::string Lower(std::string_view text) {
 }
 
 // What the command line should leave in the settings, and what it asks for.
-TCommandLine ModelArguments(const std::vector<std::string>& arguments, TConvertSettings& settings) {
-  if (arguments.empty()) return TCommandLine::Syntax;
+TArgumentsOutcome ModelArguments(const std::vector<std::string>& arguments, TConvertSettings& settings) {
+  if (arguments.empty()) return TArgumentsOutcome::Syntax;
   settings.InputFileName = arguments[0];
   for (std::size_t i = 1; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument[0] != '/') return TCommandLine::Refused;
+    if (argument[0] != '/') return TArgumentsOutcome::Refused;
     const std::string lower = Lower(argument);
     if (lower == "/dec") {
       settings.DecimalMode = true;
@@ -104,11 +104,11 @@ TCommandLine ModelArguments(const std::vector<std::string>& arguments, TConvertS
       settings.MonoMapMode = false;
     } else {
       const std::optional<std::int32_t> value = ModelInteger(std::string_view(argument).substr(1));
-      if (!value || (*value != 0 && (*value < 4 || *value > 64))) return TCommandLine::Refused;
+      if (!value || (*value != 0 && (*value < 4 || *value > 64))) return TArgumentsOutcome::Refused;
       settings.BytesPerLine = *value;
     }
   }
-  return TCommandLine::Convert;
+  return TArgumentsOutcome::Convert;
 }
 
 }  // namespace
@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Settings.InputFileName.clear();
   SetDefaultSettings();
   TConvertSettings expected = Settings;
-  const TCommandLine asked = ReadArguments(arguments);
+  const TArgumentsOutcome asked = ReadArguments(arguments);
   FUZZ_CHECK(asked == ModelArguments(arguments, expected));
   FUZZ_CHECK(Settings.InputFileName == expected.InputFileName);
   FUZZ_CHECK(Settings.BytesPerLine == expected.BytesPerLine);
