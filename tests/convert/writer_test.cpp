@@ -4,6 +4,7 @@
 
 #include "convert/settings.h"
 #include "platform/failures.h"
+#include "tests/support/checkerboard.h"
 #include "tests/support/conversion.h"
 #include "tests/support/sjis.h"
 
@@ -27,8 +28,7 @@ TEST_P(WriterTest, WritesLinesAndCounts) {
   Settings.DecimalMode = c.decimal;
   Settings.MonoMapMode = c.monoMap;
   Settings.BytesPerLine = c.bytesPerLine;
-  const TBitmap bitmap = LoadedBitmap(
-      {.Width = c.width, .Height = c.height, .Index = [](int x, int y) { return (x + y) % 2 == 0 ? 1 : 0; }});
+  const TBitmap bitmap = LoadedBitmap({.Width = c.width, .Height = c.height, .Index = CheckerboardBlack});
   EXPECT_EQ(WrittenText(bitmap), c.text);
   EXPECT_EQ(TotalByteCount, c.totalBytes);
   EXPECT_EQ(LineNumber, c.lines);

@@ -3,14 +3,12 @@
 #include <csignal>
 
 #include "tests/support/bmp_builder.h"
+#include "tests/support/checkerboard.h"
 #include "tests/support/expected_console.h"
 #include "tests/support/run_program.h"
 #include "tests/support/sjis.h"
 
 namespace {
-
-// A 10 x 9 checkerboard: 24 values.
-const std::string Picture = BlackWhiteBmp(10, 9, [](int x, int y) { return (x + y) % 2 == 0; });
 
 std::string Converted(std::string_view mode, int lines) {
   return ReportLines("pic.bmp", "pic.c", mode, 10, 9) + SummaryLine(24, lines);
@@ -30,7 +28,7 @@ class CommandLineTest : public testing::TestWithParam<CommandCase> {};
 TEST_P(CommandLineTest, ShowsTheSyntaxOrConverts) {
   const CommandCase& c = GetParam();
   const TempFolder folder;
-  folder.Write("pic.bmp", Picture);
+  folder.Write("pic.bmp", Checkerboard);
   const RunResult run = RunTalvorin(c.arguments, folder.Path());
   EXPECT_EQ(run.Output, Banner() + c.output);
   EXPECT_EQ(run.ExitStatus, c.exitStatus);
@@ -70,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConvertedFileTest, HoldsTheStreamInCSourceLines) {
   const TempFolder folder;
-  folder.Write("pic.bmp", Picture);
+  folder.Write("pic.bmp", Checkerboard);
   RunTalvorin({"pic.bmp"}, folder.Path());
   EXPECT_EQ(folder.Read("pic.c"),
             "0x0A,0x00,0x09,0x00,\r\n"
@@ -90,7 +88,7 @@ class BrokenStdoutTest : public testing::TestWithParam<BrokenStdoutCase> {};
 // and nothing is converted.
 TEST_P(BrokenStdoutTest, EndsWithStatusOne) {
   const TempFolder folder;
-  folder.Write("pic.bmp", Picture);
+  folder.Write("pic.bmp", Checkerboard);
   const RunResult run = RunTalvorin({"pic.bmp"}, folder.Path(), GetParam().options);
   EXPECT_EQ(run.Signal, 0);
   EXPECT_EQ(run.ExitStatus, 1);

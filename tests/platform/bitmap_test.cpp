@@ -7,6 +7,7 @@
 #include "platform/failures.h"
 #include "platform/internal/byte_source.h"
 #include "tests/support/bmp_builder.h"
+#include "tests/support/checkerboard.h"
 #include "tests/support/conversion.h"
 #include "tests/support/sjis.h"
 
@@ -15,8 +16,6 @@ namespace {
 void SetU32(std::string& bytes, std::size_t at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
 }
-
-const std::string Checkerboard10x9 = BlackWhiteBmp(10, 9, [](int x, int y) { return (x + y) % 2 == 0; });
 
 // Offsets in a file with a 40-byte information header.
 constexpr std::size_t WidthAt = 18, HeightAt = 22, PlanesAt = 26, CompressionAt = 30, ImageSizeAt = 34, ColoursAt = 46,
@@ -64,14 +63,14 @@ TEST_P(LoadTest, LoadsOrFails) {
 
 std::function<std::string()> Changed(std::size_t at, std::uint32_t value) {
   return [at, value] {
-    std::string bytes = Checkerboard10x9;
+    std::string bytes = Checkerboard;
     SetU32(bytes, at, value);
     return bytes;
   };
 }
 
 std::function<std::string()> Cut(std::size_t length) {
-  return [length] { return Checkerboard10x9.substr(0, length); };
+  return [length] { return Checkerboard.substr(0, length); };
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -159,7 +158,7 @@ TEST(BitmapTest, PixelsStartAfterAColourTableOfAnyStatedLength) {
 }
 
 TEST(BitmapTest, Os2HeaderOf64Bytes) {
-  std::string bytes = Checkerboard10x9;
+  std::string bytes = Checkerboard;
   SetU32(bytes, 14, 64);
   bytes.insert(14 + 40, std::string(24, '\0'));
   TBitmap bitmap;
@@ -170,7 +169,7 @@ TEST(BitmapTest, Os2HeaderOf64Bytes) {
 }
 
 TEST(BitmapTest, HeaderClaimsDoNotSizeMemory) {
-  std::string bytes = Checkerboard10x9;
+  std::string bytes = Checkerboard;
   SetU32(bytes, WidthAt, 100000);
   SetU32(bytes, HeightAt, 100000);
   SetU32(bytes, ImageSizeAt, 0);

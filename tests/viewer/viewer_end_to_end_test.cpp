@@ -2,9 +2,9 @@
 #include <sys/stat.h>
 
 #include <functional>
-#include <sstream>
 
 #include "tests/support/bmp_builder.h"
+#include "tests/support/pbm.h"
 #include "tests/support/run_program.h"
 
 #ifndef TALVORIN_VIEW_EXECUTABLE
@@ -20,27 +20,6 @@ RunResult RunViewer(std::vector<std::string> arguments, const std::string& folde
 
 // A pattern without regular stripes, so that a mixed-up row or column shows.
 bool Scattered(int x, int y) { return ((x * 7919 + y * 104729 + x * y * 31) >> 2) % 3 == 0; }
-
-struct Pbm {
-  int Width = -1;
-  int Height = -1;
-  std::string Rows;
-  bool Black(int x, int y) const {
-    const int rowBytes = (Width + 7) / 8;
-    return (Rows[static_cast<std::size_t>(y * rowBytes + x / 8)] >> (7 - x % 8) & 1) != 0;
-  }
-};
-
-Pbm ParsePbm(const std::string& bytes) {
-  Pbm pbm;
-  std::istringstream in(bytes);
-  std::string magic;
-  in >> magic >> pbm.Width >> pbm.Height;
-  in.get();
-  pbm.Rows.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (magic != "P4" || pbm.Rows.size() != static_cast<std::size_t>((pbm.Width + 7) / 8 * pbm.Height)) pbm.Width = -1;
-  return pbm;
-}
 
 struct Size {
   int Width, Height;
