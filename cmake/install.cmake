@@ -9,9 +9,12 @@ set(talvorin_package_dir ${CMAKE_INSTALL_DATADIR}/cmake/talvorin)
 install(TARGETS talvorin EXPORT talvorinTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS talvorin-view RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# Manual pages and the changelog go in compressed, as Debian wants them;
-# gzip -n leaves out the time, so the same sources give the same bytes.
+# Manual pages and the changelog carry the release version of project()
+# where their sources say @PROJECT_VERSION@, and go in compressed, as Debian
+# wants them; gzip -n leaves out the time, so the same sources give the same
+# bytes.
 find_program(GZIP gzip REQUIRED)
+set(configured_dir ${CMAKE_CURRENT_BINARY_DIR}/configured)
 set(compressed_dir ${CMAKE_CURRENT_BINARY_DIR}/compressed)
 set(compressed_files)
 # Each source, then where its compressed copy lies in compressed_dir.
@@ -20,11 +23,12 @@ foreach(source_and_copy IN ITEMS
     "man/ja/talvorin.1;ja/man1/talvorin.1" "packaging/changelog;doc/changelog")
   list(GET source_and_copy 0 source)
   list(GET source_and_copy 1 copy)
+  configure_file(${source} ${configured_dir}/${source} @ONLY)
   add_custom_command(
     OUTPUT ${compressed_dir}/${copy}.gz
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/${source} ${compressed_dir}/${copy}
+    COMMAND ${CMAKE_COMMAND} -E copy ${configured_dir}/${source} ${compressed_dir}/${copy}
     COMMAND ${GZIP} -9nf ${compressed_dir}/${copy}
-    DEPENDS ${source}
+    DEPENDS ${configured_dir}/${source}
     VERBATIM)
   list(APPEND compressed_files ${compressed_dir}/${copy}.gz)
 endforeach()

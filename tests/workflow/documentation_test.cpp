@@ -11,6 +11,8 @@
 namespace {
 
 const std::string Source = TALVORIN_SOURCE_DIR;
+// The manual pages as the build made them, with the release version.
+const std::string Configured = TALVORIN_BINARY_DIR "/configured";
 const char* const Documents[] = {"README.md", "man/talvorin.1", "man/ja/talvorin.1"};
 
 // The worked example of the MMP layout that README.md and the manual page
@@ -84,7 +86,7 @@ TEST(DocumentationTest, TheManualsExampleReportsWhatTheToolSays) {
 TEST(DocumentationTest, TheManualPagesRenderWithoutWarnings) {
   for (const char* page : {"talvorin.1", "talvorin-view.1", "ja/talvorin.1"}) {
     const RunResult groff =
-        RunProgram({"groff", "-man", "-ww", "-z", "-K", "utf8", "-Tutf8", Source + "/man/" + page}, Source);
+        RunProgram({"groff", "-man", "-ww", "-z", "-K", "utf8", "-Tutf8", Configured + "/man/" + page}, Source);
     EXPECT_EQ(groff.ExitStatus, 0) << page;
     EXPECT_EQ(groff.Errors, "") << page;
   }
