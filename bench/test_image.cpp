@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "convert/mmp_layout.h"
 #include "tests/support/bmp_builder.h"
 
 namespace {
@@ -16,4 +17,6 @@ bool Noise(int x, int y) {
 
 }  // namespace
 
-std::string TestImageBmp() { return BlackWhiteBmp(320, 240, Noise); }
+std::string TestImageBmp() {
+  return BlackWhiteBmp(static_cast<int>(MmpMaxWidth), static_cast<int>(MmpMaxHeight), Noise);
+}

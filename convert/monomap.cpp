@@ -31,8 +31,8 @@ TBitRule BitRule(const TCanvas& canvas, bool reverse, std::int32_t rows) {
 }
 
 // The rows of one band, copied to a fixed stride, so that the eight bytes
-// of a block lie at fixed distances: 40 bytes, a row of the widest image.
-constexpr std::size_t BandStride = 40;
+// of a block lie at fixed distances: a row of the widest image.
+constexpr std::size_t BandStride = MmpMaxWidth / BlockSide;
 struct TBandRows {
   std::uint8_t Bytes[BlockSide][BandStride];
 };
@@ -97,7 +97,7 @@ void WriteMonoMap(const TBitmap& bitmap) {
   for (std::int32_t top = 0; top < height; top += BlockSide) {
     const std::int32_t rows = std::min(BlockSide, height - top);
     const TBitRule rule = BitRule(bitmap.Canvas, Settings.ReverseMode, rows);
-    // In pieces of 320 columns: one for any image the run accepts.
+    // In pieces of the widest image: one for any image the run accepts.
     for (std::size_t first = 0; first < rowLength; first += BandStride) {
       const std::size_t count = std::min(BandStride, rowLength - first);
       CopyBand(bitmap.Canvas, top, rows, first, band);
