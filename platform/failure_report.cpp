@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/console_texts.h"
 #include "platform/failures.h"
+#include "platform/internal/failure_report_text.h"
 
 std::string FailureReportText(std::string_view kind, std::string_view program, std::uint32_t location,
                               std::string_view message) {

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/failures.h"
+#include "platform/internal/failure_report_text.h"
 #include "platform/posix/os_error.h"
 #include "tests/support/expected_console.h"
 #include "tests/support/sjis.h"
