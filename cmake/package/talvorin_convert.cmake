@@ -15,8 +15,6 @@ if(NOT copy_result STREQUAL "0")
   message(FATAL_ERROR "talvorin: cannot read ${INPUT}: ${copy_result}")
 endif()
 
-# The build log wants the console text in UTF-8, whatever the user's locale.
-set(ENV{LC_ALL} C.UTF-8)
 execute_process(
   COMMAND ${TALVORIN} ${input_name} ${SWITCHES}
   WORKING_DIRECTORY ${work}

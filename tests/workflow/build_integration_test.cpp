@@ -133,15 +133,13 @@ TEST_F(ImageRuleTest, GivesTheSwitchesToTheToolAndConvertsAgainWhenTheyChange) {
 }
 
 TEST_F(ImageRuleTest, AFailedConversionFailsTheBuildWithTheToolsMessage) {
-  // A locale that would have talvorin write CP932: the build step asks for
-  // UTF-8 itself.
+  // A plain locale: the build log shows the tool's text readable.
   setenv("LC_ALL", "C", 1);
   project_.Write("image.bmp", "This is not a bitmap, but long enough.");
   ASSERT_EQ(Configure("image.bmp", "").ExitStatus, 0);
   const RunResult make = Build();
   EXPECT_NE(make.ExitStatus, 0);
   EXPECT_NE(Transcript(make).find("talvorin failed (exit status 1)"), std::string::npos) << Transcript(make);
-  // In UTF-8, converted from the tool's CP932.
   EXPECT_NE(Transcript(make).find("EInvalidGraphicがﾓｼﾞｭｰﾙ talvorin の "), std::string::npos);
   EXPECT_NE(Transcript(make).find("ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です."), std::string::npos);
   EXPECT_FALSE(Converted().has_value());
