@@ -30,8 +30,8 @@ std::string CodeSetOf(std::string_view locale) {
   return upper;
 }
 
-// The locale as setlocale would pick it, read from its name alone so that
-// it need not be installed.
+// The first locale variable that is set and not empty decides, as for
+// setlocale; only its name is read, so the locale need not be installed.
 bool LocaleNamesShiftJis() {
   for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
     const char* value = std::getenv(variable);
@@ -158,8 +158,8 @@ void OsPrepareProcess() {
 }
 
 // Wherever the text goes, a terminal, a pipe to less or grep, or a log
-// file, it is read in the locale's code set: CP932 only when the locale
-// says so, since a plain C locale or none at all reads UTF-8 best today.
+// file, it is read in the locale's code set. CP932 only when the locale
+// says so: a C locale, or none at all, is most often read as UTF-8 today.
 OsConsoleForm OsConsoleTextForm() {
   const bool shiftJis = LocaleNamesShiftJis();
   return {.Utf8 = !shiftJis, .CrLf = shiftJis};
