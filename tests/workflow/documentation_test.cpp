@@ -63,7 +63,7 @@ std::vector<std::string> CodeBlocks(const std::string& markdown) {
 TEST(DocumentationTest, TheJapaneseReadmeGivesTheSameCommands) {
   const std::string english = ReadFile(Source + "/README.md").value_or("");
   const std::string japanese = ReadFile(Source + "/README.ja.md").value_or("");
-  // The set-up and test commands, the usage line and every other block.
+  // The set-up commands, the usage line and every other block.
   const std::vector<std::string> blocks = CodeBlocks(english);
   EXPECT_GE(blocks.size(), 4u);
   EXPECT_EQ(CodeBlocks(japanese), blocks);
