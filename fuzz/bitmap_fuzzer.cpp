@@ -224,5 +224,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              4 + static_cast<std::size_t>(model.Width) * static_cast<std::size_t>((model.Height + 7) / 8));
   FUZZ_CHECK(TotalByteCount == static_cast<std::int32_t>(stream.size()));
   CheckText(text, stream);
+  FUZZ_CHECK(MonoMapBytes(bitmap, Settings.ReverseMode) == stream);
   return 0;
 }
