@@ -136,6 +136,11 @@ RunResult RunProgram(std::vector<std::string> words, const std::string& folder, 
       unsetenv("LC_CTYPE");
       setenv("LANG", options.Locale.c_str(), 1);
     }
+    if (options.Columns) {
+      setenv("COLUMNS", options.Columns->c_str(), 1);
+    } else {
+      unsetenv("COLUMNS");
+    }
     if (options.ClosedStdout) {
       close(STDOUT_FILENO);
     } else if (!options.Terminal) {
@@ -154,7 +159,9 @@ RunResult RunProgram(std::vector<std::string> words, const std::string& folder, 
     _exit(CannotStart);
   };
   if (options.ClosedPipe) close(out[0]);
-  const pid_t child = options.Terminal ? forkpty(&terminal, nullptr, nullptr, nullptr) : fork();
+  winsize size{};
+  size.ws_col = options.TerminalColumns;
+  const pid_t child = options.Terminal ? forkpty(&terminal, nullptr, nullptr, &size) : fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) startChild();
   close(out[1]);
