@@ -17,11 +17,13 @@ MonoImage ImageFromBmp(std::string_view bytes, bool reverse) {
   } catch (const Exception&) {
     throw ViewError("a BMP whose headers talvorin cannot read");
   }
-  const std::string size = "a BMP of " + std::to_string(bitmap.Width) + " x " + std::to_string(bitmap.Height) + " pixels";
+  const std::string size =
+      "a BMP of " + std::to_string(bitmap.Width) + " x " + std::to_string(bitmap.Height) + " pixels";
   if (bitmap.PixelFormat != TPixelFormat::pf1bit) {
     throw ViewError(size + ", not one bit per pixel: prepare it as a one-bit BMP first");
   }
-  if (bitmap.Width > static_cast<std::int32_t>(MmpMaxWidth) || bitmap.Height > static_cast<std::int32_t>(MmpMaxHeight)) {
+  if (bitmap.Width > static_cast<std::int32_t>(MmpMaxWidth) ||
+      bitmap.Height > static_cast<std::int32_t>(MmpMaxHeight)) {
     throw ViewError(size + ": talvorin takes at most " + std::to_string(MmpMaxWidth) + " x " +
                     std::to_string(MmpMaxHeight));
   }

@@ -37,15 +37,15 @@ std::optional<std::string> ReadFile(const std::string& path);
 
 // Where standard output goes; a pipe read to the end unless said otherwise.
 struct RunOptions {
-  std::string StdoutFile{};            // this file instead
-  bool ClosedPipe = false;             // a pipe whose reading end is already closed
-  bool ClosedStdout = false;           // no standard output at all
-  bool Terminal = false;               // a terminal
-  unsigned short TerminalColumns = 0;  // its width, or 0 for none told
-  std::optional<std::string> Columns;  // COLUMNS, or unset
-  std::string Locale = "C";            // in LANG, with LC_ALL and LC_CTYPE unset; Wine keeps its own
-  bool Unprivileged = false;           // as the user nobody, when the tests run as root
-  long FileSizeLimit = 0;              // largest file it may write (RLIMIT_FSIZE), or 0
+  std::string StdoutFile{};              // this file instead
+  bool ClosedPipe = false;               // a pipe whose reading end is already closed
+  bool ClosedStdout = false;             // no standard output at all
+  bool Terminal = false;                 // a terminal
+  unsigned short TerminalColumns = 0;    // its width, or 0 for none told
+  std::optional<std::string> Columns{};  // COLUMNS, or unset
+  std::string Locale = "C";              // in LANG, with LC_ALL and LC_CTYPE unset; Wine keeps its own
+  bool Unprivileged = false;             // as the user nobody, when the tests run as root
+  long FileSizeLimit = 0;                // largest file it may write (RLIMIT_FSIZE), or 0
 };
 
 // Exit statuses of a child that could not start the program.

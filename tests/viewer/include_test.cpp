@@ -50,7 +50,8 @@ TEST_P(IncludeTest, TakesTheValuesOfTheIncludedFile) {
 INSTANTIATE_TEST_SUITE_P(
     Table, IncludeTest,
     testing::Values(
-        IncludeCase{"BesideTheIncludingFile", {{"src/main.c", IncludeLogo}, {"src/logo.c", "1,2,\r\n3\r\n"}}, {}, {1, 2, 3}},
+        IncludeCase{
+            "BesideTheIncludingFile", {{"src/main.c", IncludeLogo}, {"src/logo.c", "1,2,\r\n3\r\n"}}, {}, {1, 2, 3}},
         IncludeCase{"OwnFolderBeforeTheIFolders",
                     {{"src/main.c", IncludeLogo}, {"src/logo.c", "1"}, {"inc/logo.c", "2"}},
                     {"inc"},
@@ -59,10 +60,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"src/main.c", IncludeLogo}, {"inc/logo.c", "2"}, {"more/logo.c", "3"}},
                     {"none", "inc", "more"},
                     {2}},
-        IncludeCase{"AngleBracketsSkipTheOwnFolder",
-                    {{"src/main.c", "const char x[] = {\n#include <logo.c>\n};"}, {"src/logo.c", "1"}, {"inc/logo.c", "2"}},
-                    {"inc"},
-                    {2}},
+        IncludeCase{
+            "AngleBracketsSkipTheOwnFolder",
+            {{"src/main.c", "const char x[] = {\n#include <logo.c>\n};"}, {"src/logo.c", "1"}, {"inc/logo.c", "2"}},
+            {"inc"},
+            {2}},
         IncludeCase{"AmongOtherValues",
                     {{"src/main.c", "const char x[] = { 1, /* then */\n  #  include \"logo.c\" // the logo\n, 4, };"},
                      {"src/logo.c", "2,3"}},
@@ -79,11 +81,12 @@ INSTANTIATE_TEST_SUITE_P(
                      {"src/logo.c", "7"}},
                     {},
                     {7, 7}},
-        IncludeCase{"OnlyInsideTheInitializer",
-                    {{"src/main.c", "#include \"missing.h\"\nconst char x[] = {\n#include \"logo.c\"\n};\n#include \"gone.h\""},
-                     {"src/logo.c", "5"}},
-                    {},
-                    {5}},
+        IncludeCase{
+            "OnlyInsideTheInitializer",
+            {{"src/main.c", "#include \"missing.h\"\nconst char x[] = {\n#include \"logo.c\"\n};\n#include \"gone.h\""},
+             {"src/logo.c", "5"}},
+            {},
+            {5}},
         IncludeCase{"BareListThatIncludes", {{"src/main.c", "#include \"logo.c\"\n"}, {"src/logo.c", "5"}}, {}, {5}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -101,7 +104,8 @@ TEST_P(IncludeErrorTest, NamesTheFileAndLine) { EXPECT_EQ(ErrorOfMain(GetParam()
 INSTANTIATE_TEST_SUITE_P(
     Table, IncludeErrorTest,
     testing::Values(
-        IncludeErrorCase{"Missing", {{"src/main.c", IncludeLogo}}, "src/main.c: line 2: cannot read src/logo.c: not there"},
+        IncludeErrorCase{
+            "Missing", {{"src/main.c", IncludeLogo}}, "src/main.c: line 2: cannot read src/logo.c: not there"},
         IncludeErrorCase{"BadValueInTheIncludedFile",
                          {{"src/main.c", IncludeLogo}, {"src/logo.c", "1,\n2,\nX"}},
                          "src/logo.c: line 3: 'X' is not a byte value (0 to 255)"},
@@ -128,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(IncludeLimitTest, ADeepChainEnds) {
   // 1.c includes 2.c, which includes 3.c, and so on.
   Files files{{"src/main.c", "const char x[] = {\n#include \"1.c\"\n};"}};
-  for (int i = 1; i <= 300; ++i) files["src/" + std::to_string(i) + ".c"] = "#include \"" + std::to_string(i + 1) + ".c\"";
+  for (int i = 1; i <= 300; ++i)
+    files["src/" + std::to_string(i) + ".c"] = "#include \"" + std::to_string(i + 1) + ".c\"";
   EXPECT_EQ(ErrorOfMain(files), "src/200.c: line 1: #include lines nested more than 200 deep");
 }
 

@@ -37,8 +37,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "a WebP picture: prepare it as a one-bit BMP first"},
         KindCase{"Tiff", "MM\0*\0\0\0\x08"s, FileKind::Other, "a TIFF picture: prepare it as a one-bit BMP first"},
         KindCase{"Pbm", "P4\n8 1\n\xFF", FileKind::Other, "a Netpbm picture: prepare it as a one-bit BMP first"},
-        KindCase{"Utf16", "\xFF\xFE" "1\0,\0"s, FileKind::Other, "text in UTF-16: save it as UTF-8 or ASCII"},
-        KindCase{"Junk", "\x7F" "ELF\x02\x01\x01\0"s, FileKind::Other, "binary data, neither C source nor a BMP"},
+        KindCase{"Utf16",
+                 "\xFF\xFE"
+                 "1\0,\0"s,
+                 FileKind::Other, "text in UTF-16: save it as UTF-8 or ASCII"},
+        KindCase{"Junk",
+                 "\x7F"
+                 "ELF\x02\x01\x01\0"s,
+                 FileKind::Other, "binary data, neither C source nor a BMP"},
         KindCase{"Bmp", BlackWhiteBmp(8, 8, [](int, int) { return false; }), FileKind::Bmp, ""},
         KindCase{"Values", "0x01,0x00,\r\n0x01,0x00,\r\n0x01\r\n", FileKind::Text, ""},
         // Comments in Japanese, UTF-8 or Shift_JIS, are still text.

@@ -13,9 +13,11 @@ TEST(ColumnsToFitTest, TerminalThenColumnsThenEighty) {
     std::size_t fitted;
   };
   const Case cases[] = {
-      {120, "200", 120},       {std::nullopt, "200", 200}, {0, "200", 200},          {std::nullopt, nullptr, 80},
-      {std::nullopt, "", 80},  {std::nullopt, "0", 80},    {std::nullopt, "-5", 80}, {std::nullopt, "12x", 80},
-      {std::nullopt, "7", 7},  {std::nullopt, "99999999999999999999999", 100000},
+      {120, "200", 120},        {std::nullopt, "200", 200},
+      {0, "200", 200},          {std::nullopt, nullptr, 80},
+      {std::nullopt, "", 80},   {std::nullopt, "0", 80},
+      {std::nullopt, "-5", 80}, {std::nullopt, "12x", 80},
+      {std::nullopt, "7", 7},   {std::nullopt, "99999999999999999999999", 100000},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ColumnsToFit(c.terminal, c.columns), c.fitted) << (c.columns ? c.columns : "unset");
@@ -91,42 +93,50 @@ TEST_P(TerminalTextTest, DrawsThePictureInAFrame) {
   EXPECT_EQ(TerminalText(GetParam().image, GetParam().layout, 30), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, TerminalTextTest,
-    testing::Values(
-        RenderCase{"HalfBlocks", Sample, {CellShape::HalfBlock, 1},
-                   "4 x 5 pixels\n"
-                   "┌────┐\n"
-                   "│▀▄█ │\n"
-                   "│   ▀│\n"
-                   "│▀  ▀│\n"
-                   "└────┘\n"},
-        RenderCase{"Ascii", Sample, {CellShape::Ascii, 1},
-                   "4 x 5 pixels\n"
-                   "+----+\n"
-                   "|\".: |\n"
-                   "|   \"|\n"
-                   "|\"  \"|\n"
-                   "+----+\n"},
-        // Dots 1 and 5 (0x11), then 1, 2 and 6 (0x23); below, dots 1 and 4.
-        RenderCase{"Braille", Sample, {CellShape::Braille, 1},
-                   "4 x 5 pixels\n"
-                   "┌──┐\n"
-                   "│\u2811\u2823│\n"
-                   "│\u2801\u2808│\n"
-                   "└──┘\n"},
-        // Each 2 x 2 square is lit when any of its pixels is: 2 x 3.
-        RenderCase{"Shrunk", Sample, {CellShape::HalfBlock, 2},
-                   "4 x 5 pixels, shown at 1/2 size to fit 30 columns\n"
-                   "┌──┐\n"
-                   "│▀█│\n"
-                   "│▀▀│\n"
-                   "└──┘\n"},
-        RenderCase{"Empty", MonoImage{0, 0, {}}, {CellShape::HalfBlock, 1},
-                   "0 x 0 pixels\n"
-                   "┌┐\n"
-                   "└┘\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, TerminalTextTest,
+                         testing::Values(RenderCase{"HalfBlocks",
+                                                    Sample,
+                                                    {CellShape::HalfBlock, 1},
+                                                    "4 x 5 pixels\n"
+                                                    "┌────┐\n"
+                                                    "│▀▄█ │\n"
+                                                    "│   ▀│\n"
+                                                    "│▀  ▀│\n"
+                                                    "└────┘\n"},
+                                         RenderCase{"Ascii",
+                                                    Sample,
+                                                    {CellShape::Ascii, 1},
+                                                    "4 x 5 pixels\n"
+                                                    "+----+\n"
+                                                    "|\".: |\n"
+                                                    "|   \"|\n"
+                                                    "|\"  \"|\n"
+                                                    "+----+\n"},
+                                         // Dots 1 and 5 (0x11), then 1, 2 and 6 (0x23); below, dots 1 and 4.
+                                         RenderCase{"Braille",
+                                                    Sample,
+                                                    {CellShape::Braille, 1},
+                                                    "4 x 5 pixels\n"
+                                                    "┌──┐\n"
+                                                    "│\u2811\u2823│\n"
+                                                    "│\u2801\u2808│\n"
+                                                    "└──┘\n"},
+                                         // Each 2 x 2 square is lit when any of its pixels is: 2 x 3.
+                                         RenderCase{"Shrunk",
+                                                    Sample,
+                                                    {CellShape::HalfBlock, 2},
+                                                    "4 x 5 pixels, shown at 1/2 size to fit 30 columns\n"
+                                                    "┌──┐\n"
+                                                    "│▀█│\n"
+                                                    "│▀▀│\n"
+                                                    "└──┘\n"},
+                                         RenderCase{"Empty",
+                                                    MonoImage{0, 0, {}},
+                                                    {CellShape::HalfBlock, 1},
+                                                    "0 x 0 pixels\n"
+                                                    "┌┐\n"
+                                                    "└┘\n"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RenderTest, PbmRowsArePaddedToWholeBytes) {
   // 9 x 2: column 0 set in row 0, column 8 in row 1.

@@ -82,7 +82,7 @@ TEST(DocumentationTest, TheManualsExampleReportsWhatTheToolSays) {
 }
 
 TEST(DocumentationTest, TheManualPagesRenderWithoutWarnings) {
-  for (const char* page : {"talvorin.1", "talvorin-view.1", "ja/talvorin.1"}) {
+  for (const char* page : {"talvorin.1", "talvorin-view.1", "ja/talvorin.1", "ja/talvorin-view.1"}) {
     const RunResult groff =
         RunProgram({"groff", "-man", "-ww", "-z", "-K", "utf8", "-Tutf8", Source + "/man/" + page}, Source);
     EXPECT_EQ(groff.ExitStatus, 0) << page;
