@@ -45,8 +45,8 @@ MonoImage ImageOf(std::string_view bytes) {
     case FileKind::Bmp:
       return ImageFromBmp(bytes, bytes.size() % 2 == 1);
     case FileKind::Text: {
-      const IncludeFiles includes{{"inc"}, [](const std::string&) { return true; },
-                                  [bytes](const std::string&) { return std::string(bytes); }};
+      const IncludeFiles includes{
+          {"inc"}, [](const std::string&) { return true; }, [bytes](const std::string&) { return std::string(bytes); }};
       return ImageFromValues(ReadByteValues(ValuesPieces("input.c", bytes, includes)), std::nullopt);
     }
     case FileKind::Other:

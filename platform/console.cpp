@@ -7,14 +7,15 @@
 
 void StartConsole() {
   OsPrepareProcess();
-  UseUtf8Texts(OsConsoleWantsUtf8());
+  const OsConsoleForm form = OsConsoleTextForm();
+  UseConsoleForm(form.Utf8, form.CrLf ? "\r\n" : "\n");
 }
 
-bool ConsoleWantsUtf8() { return OsConsoleWantsUtf8(); }
+bool ConsoleWantsUtf8() { return OsConsoleTextForm().Utf8; }
 
 void WriteConsoleLine(std::string_view text) {
   std::string line(text);
-  line += "\r\n";
+  line += LineEnd();
   WriteConsole(line);
 }
 

@@ -2,6 +2,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What a run of the built program left behind.
@@ -43,9 +44,11 @@ struct RunOptions {
   bool Terminal = false;                 // a terminal
   unsigned short TerminalColumns = 0;    // its width, or 0 for none told
   std::optional<std::string> Columns{};  // COLUMNS, or unset
-  std::string Locale = "C";              // in LANG, with LC_ALL and LC_CTYPE unset; Wine keeps its own
-  bool Unprivileged = false;             // as the user nobody, when the tests run as root
-  long FileSizeLimit = 0;                // largest file it may write (RLIMIT_FSIZE), or 0
+  // The locale variables set, the others of LC_ALL, LC_CTYPE and LANG unset;
+  // CP932 texts unless a test asks otherwise. Wine keeps its own.
+  std::vector<std::pair<std::string, std::string>> Locale{{"LC_ALL", "ja_JP.SJIS"}};
+  bool Unprivileged = false;  // as the user nobody, when the tests run as root
+  long FileSizeLimit = 0;     // largest file it may write (RLIMIT_FSIZE), or 0
 };
 
 // Exit statuses of a child that could not start the program.

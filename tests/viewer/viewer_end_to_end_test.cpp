@@ -15,9 +15,9 @@
 namespace {
 
 // In a UTF-8 locale unless told otherwise.
-RunResult RunViewer(std::vector<std::string> arguments, const std::string& folder, RunOptions options = {}) {
+RunResult RunViewer(std::vector<std::string> arguments, const std::string& folder,
+                    const RunOptions& options = {.Locale = {{"LC_ALL", "C.UTF-8"}}}) {
   arguments.insert(arguments.begin(), TALVORIN_VIEW_EXECUTABLE);
-  if (options.Locale == "C") options.Locale = "C.UTF-8";
   return RunProgram(arguments, folder, options);
 }
 
@@ -216,7 +216,7 @@ const std::vector<std::string> Braille = [] {
 RunOptions Piped(std::optional<std::string> columns, std::string locale = "C.UTF-8") {
   RunOptions options;
   options.Columns = std::move(columns);
-  options.Locale = std::move(locale);
+  options.Locale = {{"LC_ALL", std::move(locale)}};
   return options;
 }
 
@@ -301,7 +301,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "+",
                 66,
                 Ascii},
-        FitCase{"AsciiFullSize", {"--full-size"}, Piped("80", "ja_JP.SJIS"), "128 x 64 pixels", "+", 130, Ascii}),
+        FitCase{"AsciiFullSize", {"--full-size"}, Piped("80", "ja_JP.SJIS"), "128 x 64 pixels", "+", 130, Ascii},
+        // Only a Shift_JIS locale means ASCII, as for talvorin's own text.
+        FitCase{"CLocaleIsUtf8", {}, Piped("80", "C"), "128 x 64 pixels", "┌", 66, Braille},
+        FitCase{"EucJpIsUtf8", {}, Piped("80", "ja_JP.eucJP"), "128 x 64 pixels", "┌", 66, Braille}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The README's way of using a converted file, and the other places a
