@@ -20,7 +20,8 @@ set(compressed_files)
 # Each source, then where its compressed copy lies in compressed_dir.
 foreach(source_and_copy IN ITEMS
     "man/talvorin.1;man1/talvorin.1" "man/talvorin-view.1;man1/talvorin-view.1"
-    "man/ja/talvorin.1;ja/man1/talvorin.1" "packaging/changelog;doc/changelog")
+    "man/ja/talvorin.1;ja/man1/talvorin.1" "man/ja/talvorin-view.1;ja/man1/talvorin-view.1"
+    "packaging/changelog;doc/changelog")
   list(GET source_and_copy 0 source)
   list(GET source_and_copy 1 copy)
   configure_file(${source} ${configured_dir}/${source} @ONLY)
@@ -35,7 +36,8 @@ endforeach()
 add_custom_target(compressed_documents ALL DEPENDS ${compressed_files})
 install(FILES ${compressed_dir}/man1/talvorin.1.gz ${compressed_dir}/man1/talvorin-view.1.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${compressed_dir}/ja/man1/talvorin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
+install(FILES ${compressed_dir}/ja/man1/talvorin.1.gz ${compressed_dir}/ja/man1/talvorin-view.1.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
 install(FILES ${compressed_dir}/doc/changelog.gz packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME talvorin)
 
@@ -56,9 +58,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert one-bit BMP images into C byte li
 set(CPACK_PACKAGE_DESCRIPTION [[
 talvorin turns a two-colour BMP of up to 320 x 240 pixels into
 comma-separated byte values that a C file can include, in the MMP layout
-of monochrome LCD and OLED drivers. talvorin-view shows such a file in the
-terminal or writes it as a PBM image. A CMake package converts images
-while a project builds.]])
+of monochrome LCD and OLED drivers. talvorin-view shows such a file, or
+what talvorin makes of a BMP, in the terminal or writes it as a PBM image.
+A CMake package converts images while a project builds.]])
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -248,5 +248,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t n = 0; n < stream.size(); ++n) stream[n] = StreamValue(model, n, Settings.ReverseMode);
   FUZZ_CHECK(TotalByteCount == static_cast<std::int32_t>(stream.size()));
   CheckText(text, stream);
+  FUZZ_CHECK(MonoMapBytes(bitmap, Settings.ReverseMode) == stream);
   return 0;
 }

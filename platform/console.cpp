@@ -11,6 +11,8 @@ void StartConsole() {
   UseConsoleForm(form.Utf8, form.CrLf ? "\r\n" : "\n");
 }
 
+bool ConsoleWantsUtf8() { return OsConsoleTextForm().Utf8; }
+
 void WriteConsoleLine(std::string_view text) {
   std::string line(text);
   line += LineEnd();

@@ -47,7 +47,11 @@ TEST_P(MonoMapTest, PacksTheStream) {
   SetDefaultSettings();
   Settings.ReverseMode = GetParam().reverse;
   Settings.BytesPerLine = 64;
-  EXPECT_EQ(ValuesOf(WrittenText(LoadedBitmap(GetParam().image))), GetParam().stream);
+  const TBitmap bitmap = LoadedBitmap(GetParam().image);
+  EXPECT_EQ(ValuesOf(WrittenText(bitmap)), GetParam().stream);
+  // The same bytes without the writer, whatever the settings say.
+  Settings.ReverseMode = !GetParam().reverse;
+  EXPECT_EQ(MonoMapBytes(bitmap, GetParam().reverse), GetParam().stream);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -38,10 +38,12 @@ std::optional<std::string> ReadFile(const std::string& path);
 
 // Where standard output goes; a pipe read to the end unless said otherwise.
 struct RunOptions {
-  std::string StdoutFile{};   // this file instead
-  bool ClosedPipe = false;    // a pipe whose reading end is already closed
-  bool ClosedStdout = false;  // no standard output at all
-  bool Terminal = false;      // a terminal
+  std::string StdoutFile{};              // this file instead
+  bool ClosedPipe = false;               // a pipe whose reading end is already closed
+  bool ClosedStdout = false;             // no standard output at all
+  bool Terminal = false;                 // a terminal
+  unsigned short TerminalColumns = 0;    // its width, or 0 for none told
+  std::optional<std::string> Columns{};  // COLUMNS, or unset
   // The locale variables set, the others of LC_ALL, LC_CTYPE and LANG unset;
   // CP932 texts unless a test asks otherwise. Wine keeps its own.
   std::vector<std::pair<std::string, std::string>> Locale{{"LC_ALL", "ja_JP.SJIS"}};

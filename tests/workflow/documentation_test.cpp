@@ -99,7 +99,7 @@ TEST(DocumentationTest, TheManualsExampleReportsWhatTheToolSays) {
 }
 
 TEST(DocumentationTest, TheManualPagesRenderWithoutWarnings) {
-  for (const char* page : {"talvorin.1", "talvorin-view.1", "ja/talvorin.1"}) {
+  for (const char* page : {"talvorin.1", "talvorin-view.1", "ja/talvorin.1", "ja/talvorin-view.1"}) {
     const RunResult groff =
         RunProgram({"groff", "-man", "-ww", "-z", "-K", "utf8", "-Tutf8", Configured + "/man/" + page}, Source);
     EXPECT_EQ(groff.ExitStatus, 0) << page;
