@@ -10,7 +10,6 @@
 #include "convert/settings.h"
 #include "convert/writer.h"
 #include "platform/bitmap.h"
-#include "platform/internal/byte_source.h"
 #include "test_image.h"
 
 namespace {

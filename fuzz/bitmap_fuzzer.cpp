@@ -15,7 +15,6 @@
 #include "fuzz/check.h"
 #include "platform/bitmap.h"
 #include "platform/failures.h"
-#include "platform/internal/byte_source.h"
 
 namespace {
 

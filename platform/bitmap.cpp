@@ -1,13 +1,43 @@
 #include "platform/bitmap.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/console_texts.h"
 #include "platform/failures.h"
-#include "platform/internal/byte_source.h"
 #include "platform/internal/os.h"
 
 namespace {
+
+// Where the loader's bytes come from: a file, or bytes held in memory.
+class TByteSource {
+ public:
+  virtual ~TByteSource() = default;
+  virtual std::uint64_t Remaining() = 0;
+  // Both raise EReadError when the source ends first.
+  virtual void Read(void* to, std::size_t count) = 0;
+  virtual void Skip(std::uint64_t count) = 0;
+};
+
+class TMemorySource final : public TByteSource {
+ public:
+  explicit TMemorySource(std::string_view bytes) : bytes_(bytes) {}
+  std::uint64_t Remaining() override { return bytes_.size(); }
+  void Read(void* to, std::size_t count) override {
+    if (count > bytes_.size()) RaiseReadError();
+    // An image without rows has no buffer to copy to.
+    if (count == 0) return;
+    std::memcpy(to, bytes_.data(), count);
+    bytes_.remove_prefix(count);
+  }
+  void Skip(std::uint64_t count) override {
+    if (count > bytes_.size()) RaiseReadError();
+    bytes_.remove_prefix(static_cast<std::size_t>(count));
+  }
+
+ private:
+  std::string_view bytes_;
+};
 
 class TFileSource final : public TByteSource {
  public:
@@ -136,8 +166,6 @@ void ReadRows(TByteSource& in, const THeaders& headers, TBitmap& bitmap) {
   canvas.Rows = {canvas.RowStorage.get(), stored};
 }
 
-}  // namespace
-
 void LoadBitmap(TBitmap& bitmap, TByteSource& in) {
   bitmap = TBitmap{};
   // An empty file is an empty image.
@@ -155,7 +183,14 @@ void LoadBitmap(TBitmap& bitmap, TByteSource& in) {
   ReadRows(in, headers, bitmap);
 }
 
+}  // namespace
+
 void TBitmap::LoadFromFile(const std::string& name) {
   TFileSource source(name);
   LoadBitmap(*this, source);
+}
+
+void LoadBitmapFromBytes(TBitmap& bitmap, std::string_view bytes) {
+  TMemorySource source(bytes);
+  LoadBitmap(bitmap, source);
 }

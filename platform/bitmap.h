@@ -3,6 +3,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 
 // A red-green-blue colour, 0x00BBGGRR.
 using TColor = std::uint32_t;
@@ -36,3 +37,7 @@ struct TBitmap {
   // have their pixels read.
   void LoadFromFile(const std::string& name);
 };
+
+// What LoadFromFile does, from a file's bytes held in memory (the viewer
+// and the page have no file to open).
+void LoadBitmapFromBytes(TBitmap& bitmap, std::string_view bytes);

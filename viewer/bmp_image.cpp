@@ -11,7 +11,7 @@
 MonoImage ImageFromBmp(std::string_view bytes, bool reverse) {
   TBitmap bitmap;
   try {
-    bitmap.LoadFromBytes(bytes);
+    LoadBitmapFromBytes(bitmap, bytes);
   } catch (const EReadError&) {
     throw ViewError("a BMP that ends inside its headers");
   } catch (const Exception&) {

@@ -6,7 +6,7 @@
 
 #include "convert/settings.h"
 #include "convert/writer.h"
-#include "platform/internal/byte_source.h"
+#include "platform/bitmap.h"
 #include "tests/support/checkerboard.h"
 #include "tests/support/conversion.h"
 

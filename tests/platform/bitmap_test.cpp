@@ -5,7 +5,6 @@
 #include <functional>
 
 #include "platform/failures.h"
-#include "platform/internal/byte_source.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/checkerboard.h"
 #include "tests/support/conversion.h"

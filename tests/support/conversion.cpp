@@ -4,7 +4,7 @@
 
 #include "convert/monomap.h"
 #include "convert/writer.h"
-#include "platform/internal/byte_source.h"
+#include "platform/bitmap.h"
 
 TBitmap LoadedBitmap(const BmpLayout& layout) {
   TBitmap bitmap;
