@@ -83,7 +83,8 @@ void CheckDepth(const Layout& layout) {
     default:
       Refuse("the BMP compression " + std::to_string(layout.Compression) + " is not supported");
   }
-  if (!supported) Refuse("a BMP file of " + std::to_string(bits) + " bits a pixel with this compression is not supported");
+  if (!supported)
+    Refuse("a BMP file of " + std::to_string(bits) + " bits a pixel with this compression is not supported");
   if (layout.TopDown && (layout.Compression == Rle8 || layout.Compression == Rle4)) {
     Refuse("a compressed BMP file cannot be stored top-down");
   }
@@ -239,7 +240,9 @@ void DecodeRunLengths(const FileBytes& bytes, const Layout& layout, RgbaPicture&
     }
     ++x;
   };
-  const auto nibbleOf = [&](std::uint8_t byte, std::uint64_t i) { return fourBits ? (i % 2 ? byte & 15 : byte >> 4) : byte; };
+  const auto nibbleOf = [&](std::uint8_t byte, std::uint64_t i) {
+    return fourBits ? (i % 2 ? byte & 15 : byte >> 4) : byte;
+  };
   while (y < layout.Height) {
     const std::uint32_t count = bytes.Number(at, 1, "its compressed pixels");
     const std::uint32_t value = bytes.Number(at + 1, 1, "its compressed pixels");
