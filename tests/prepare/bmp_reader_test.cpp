@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "prepare/prepare.h"
@@ -268,6 +269,14 @@ TEST(DecodeBmpTest, RefusesMorePixelsThanAllowedBeforeDecoding) {
   const Bytes file = BmpOf({.Width = 4, .Height = 3, .Pixels = Bytes(48, 0)});
   EXPECT_EQ(DecodeBmp(file, 12).Width, 4u);
   EXPECT_THROW(DecodeBmp(file, 11), PictureError);
+  // Within any limit, a header's claim takes no memory before the file
+  // shows that many pixels.
+  try {
+    DecodeBmp(BmpOf({.Width = 60000, .Height = 60000, .Pixels = Bytes(16, 0)}), SIZE_MAX);
+    ADD_FAILURE() << "decoded";
+  } catch (const PictureError& error) {
+    EXPECT_STREQ(error.what(), "the file ends inside its pixels");
+  }
   EXPECT_TRUE(LooksLikeBmp(file));
   EXPECT_FALSE(LooksLikeBmp(Bytes{'B'}));
   EXPECT_FALSE(LooksLikeBmp(Bytes{0x89, 'P'}));
