@@ -37,8 +37,10 @@ std::vector<std::uint8_t> OneBitBmpFile(const OneBitPicture& picture) {
   for (std::size_t y = 0; y < picture.Height; ++y) {
     const std::uint8_t* black = picture.Black.data() + y * picture.Width;
     std::uint8_t* row = file.data() + PixelStart + (picture.Height - 1 - y) * rowBytes;
-    for (std::size_t x = 0; x < picture.Width; ++x) {
-      if (!black[x]) row[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+    for (std::size_t x = 0; x < picture.Width; x += 8) {
+      unsigned bits = 0;
+      for (std::size_t bit = 0; bit < 8 && x + bit < picture.Width; ++bit) bits |= black[x + bit] ? 0 : 0x80 >> bit;
+      row[x / 8] = static_cast<std::uint8_t>(bits);
     }
   }
   return file;
