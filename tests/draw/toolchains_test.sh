@@ -15,8 +15,11 @@ printf '#include "talvorin_draw.h"\nunsigned int image_width(const unsigned char
 printf '#include <avr/pgmspace.h>\n#define TALVORIN_READ_BYTE(address) pgm_read_byte(address)\n#include "draw.c"\n' >draw_pgm.c
 
 failed=0
-# The code size of draw.o (GNU) or of an area of draw.rel (SDCC).
+# The code size of draw.o (GNU) or of an area of draw.rel (SDCC), called
+# through compile's size command.
+# shellcheck disable=SC2317
 gnu_text() { "$1" draw.o | awk 'NR == 2 { print $1 }'; }
+# shellcheck disable=SC2317
 sdcc_area() { echo $((16#$(awk -v area="$1" '$1 == "A" && $2 == area { print $4 }' draw.rel))); }
 
 # Compiles both files; prints the size or else the compiler's words.
