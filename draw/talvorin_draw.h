@@ -130,10 +130,18 @@ void talvorin_draw(unsigned char *frame, unsigned int frame_width, unsigned int 
       }
       bits &= mask;
       switch (mode) {
-        case TALVORIN_SET: row_start[column] |= bits; break;
-        case TALVORIN_CLEAR: row_start[column] &= (unsigned char)~bits; break;
-        case TALVORIN_INVERT: row_start[column] ^= bits; break;
-        default: row_start[column] = (unsigned char)((row_start[column] & ~mask) | bits); break;
+        case TALVORIN_SET:
+          row_start[column] |= bits;
+          break;
+        case TALVORIN_CLEAR:
+          row_start[column] &= (unsigned char)~bits;
+          break;
+        case TALVORIN_INVERT:
+          row_start[column] ^= bits;
+          break;
+        default:
+          row_start[column] = (unsigned char)((row_start[column] & ~mask) | bits);
+          break;
       }
     }
   }

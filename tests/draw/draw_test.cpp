@@ -36,13 +36,15 @@ void SetPixel(unsigned char *pages, int width, int x, int y, bool lit) {
   byte = static_cast<unsigned char>(lit ? byte | bit : byte & ~bit);
 }
 
-// The plain reference: one pixel at a time.
+// The plain reference: one pixel at a time, those outside the frame left out.
 void ReferenceDraw(Bytes &frame, Size frame_size, const Bytes &image, int x, int y, talvorin_mode mode) {
   const int width = image[0] | image[1] << 8, height = image[2] | image[3] << 8;
   for (int row = 0; row < height; ++row) {
+    const std::int64_t fy = std::int64_t{y} + row;
+    if (fy < 0 || fy >= frame_size.height) continue;
     for (int column = 0; column < width; ++column) {
-      const std::int64_t fx = std::int64_t{x} + column, fy = std::int64_t{y} + row;
-      if (fx < 0 || fy < 0 || fx >= frame_size.width || fy >= frame_size.height) continue;
+      const std::int64_t fx = std::int64_t{x} + column;
+      if (fx < 0 || fx >= frame_size.width) continue;
       const bool lit = Pixel(image.data() + 4, width, column, row);
       const bool old = Pixel(frame.data(), frame_size.width, int(fx), int(fy));
       const bool now = mode == TALVORIN_SET      ? old || lit
@@ -56,6 +58,7 @@ void ReferenceDraw(Bytes &frame, Size frame_size, const Bytes &image, int x, int
 
 // The first pixel where the frames differ, or "".
 std::string FirstDifference(const Bytes &expected, const Bytes &actual, Size frame_size) {
+  if (expected == actual) return "";
   for (int y = 0; y < frame_size.height; ++y) {
     for (int x = 0; x < frame_size.width; ++x) {
       const bool want = Pixel(expected.data(), frame_size.width, x, y);
@@ -66,7 +69,7 @@ std::string FirstDifference(const Bytes &expected, const Bytes &actual, Size fra
   }
   // Rows past a height that is not a multiple of 8 belong to no pixel and
   // stay as they were.
-  return expected == actual ? "" : "bits below the frame's last row changed";
+  return "bits below the frame's last row changed";
 }
 
 // Positions along one axis: eight on either side of each place where the
@@ -84,10 +87,14 @@ std::vector<int> Positions(int image_size, int frame_size) {
 
 const char *ModeName(talvorin_mode mode) {
   switch (mode) {
-    case TALVORIN_SET: return "set";
-    case TALVORIN_CLEAR: return "clear";
-    case TALVORIN_INVERT: return "invert";
-    default: return "copy";
+    case TALVORIN_SET:
+      return "set";
+    case TALVORIN_CLEAR:
+      return "clear";
+    case TALVORIN_INVERT:
+      return "invert";
+    default:
+      return "copy";
   }
 }
 
@@ -105,8 +112,7 @@ TEST_P(DrawSweep, MatchesThePlainReferenceAtEveryPositionAndMode) {
       for (const int x : Positions(image_size.width, frame_size.width)) {
         Bytes expected = background, actual = background;
         ReferenceDraw(expected, frame_size, image, x, y, mode);
-        talvorin_draw(actual.data(), unsigned(frame_size.width), unsigned(frame_size.height), image.data(), x, y,
-                      mode);
+        talvorin_draw(actual.data(), unsigned(frame_size.width), unsigned(frame_size.height), image.data(), x, y, mode);
         const std::string difference = FirstDifference(expected, actual, frame_size);
         if (!difference.empty()) {
           FAIL() << ModeName(mode) << " at (" << x << ", " << y << "): " << difference;
@@ -118,13 +124,11 @@ TEST_P(DrawSweep, MatchesThePlainReferenceAtEveryPositionAndMode) {
 
 std::string SizeName(Size size) { return std::to_string(size.width) + "x" + std::to_string(size.height); }
 
-INSTANTIATE_TEST_SUITE_P(ImagesOnPanels, DrawSweep,
-                         testing::Combine(testing::Values(Size{1, 1}, Size{7, 3}, Size{8, 8}, Size{13, 13},
-                                                          Size{50, 20}, Size{128, 64}),
-                                          testing::Values(Size{128, 64}, Size{128, 32}, Size{96, 16})),
-                         [](const auto &info) {
-                           return SizeName(std::get<0>(info.param)) + "_on_" + SizeName(std::get<1>(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    ImagesOnPanels, DrawSweep,
+    testing::Combine(testing::Values(Size{1, 1}, Size{7, 3}, Size{8, 8}, Size{13, 13}, Size{50, 20}, Size{128, 64}),
+                     testing::Values(Size{128, 64}, Size{128, 32}, Size{96, 16})),
+    [](const auto &info) { return SizeName(std::get<0>(info.param)) + "_on_" + SizeName(std::get<1>(info.param)); });
 
 TEST(Draw, ReadsTheLargestSizeFromTheHeader) {
   const unsigned char header[] = {0x40, 0x01, 0xF0, 0x00};
