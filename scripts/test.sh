@@ -21,7 +21,7 @@ packages+=(libclang-rt-14-dev valgrind)
 packages+=(lintian man-db locales imagemagick netpbm gcc-avr avr-libc sdcc gcc-arm-none-eabi binutils-arm-none-eabi)
 # The firmware examples run in emulation (tests/panel/panel_test.sh) and
 # the Arduino library's example compiled with Debian's Arduino core.
-packages+=(gcc simavr libsimavr-dev libsimavrparts1 qemu-system-arm arduino-core-avr python3-pil)
+packages+=(gcc simavr libsimavr-dev libsimavrparts1 qemu-system-arm arduino-core-avr python3-pil unzip)
 bash scripts/install_missing.sh --no-install-recommends "${packages[@]}"
 
 bash scripts/check_format.sh
