@@ -127,7 +127,7 @@ std::string SizeName(Size size) { return std::to_string(size.width) + "x" + std:
 INSTANTIATE_TEST_SUITE_P(
     ImagesOnPanels, DrawSweep,
     testing::Combine(testing::Values(Size{1, 1}, Size{7, 3}, Size{8, 8}, Size{13, 13}, Size{50, 20}, Size{128, 64}),
-                     testing::Values(Size{128, 64}, Size{128, 32}, Size{96, 16})),
+                     testing::Values(Size{128, 64}, Size{128, 32}, Size{96, 16}, Size{21, 13})),
     [](const auto &info) { return SizeName(std::get<0>(info.param)) + "_on_" + SizeName(std::get<1>(info.param)); });
 
 TEST(Draw, ReadsTheLargestSizeFromTheHeader) {
