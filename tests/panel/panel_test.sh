@@ -77,6 +77,7 @@ cases=(
   "uno64-tiny uno64 7x3"
   "uno64-rev uno64 50x20 /REV"
   "uno64-larger uno64 131x67"
+  "uno64-largest uno64 320x240"
   "uno64-logo uno64 $here/../../samples/logo.bmp"
   "uno32-full uno32 128x32"
   "uno32-odd uno32 45x21 /REV"
