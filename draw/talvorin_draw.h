@@ -88,7 +88,7 @@ void talvorin_draw(unsigned char *frame, unsigned int frame_width, unsigned int 
   unsigned int first_column, left, columns, first_row, top, rows;
   unsigned int bottom, page, last_page;
   const unsigned char *pixels = image + 4;
-  unsigned char *row_start;
+  unsigned char *target; /* the frame's bytes of a page, from the image's left edge */
 
   columns = talvorin_clip(x, width, frame_width, &first_column, &left);
   rows = talvorin_clip(y, height, frame_height, &first_row, &top);
@@ -118,7 +118,7 @@ void talvorin_draw(unsigned char *frame, unsigned int frame_width, unsigned int 
     /* The next band holds the page's lower rows when the bands and pages are
        not aligned; past the image's last band it is not read. */
     lower = shift != 0 && (band + 1) * 8 < height ? upper + width : 0;
-    row_start = frame + page * frame_width + left;
+    target = frame + page * frame_width + left;
 
     for (column = 0; column < columns; ++column) {
       unsigned char bits;
@@ -131,16 +131,16 @@ void talvorin_draw(unsigned char *frame, unsigned int frame_width, unsigned int 
       bits &= mask;
       switch (mode) {
         case TALVORIN_SET:
-          row_start[column] |= bits;
+          target[column] |= bits;
           break;
         case TALVORIN_CLEAR:
-          row_start[column] &= (unsigned char)~bits;
+          target[column] &= (unsigned char)~bits;
           break;
         case TALVORIN_INVERT:
-          row_start[column] ^= bits;
+          target[column] ^= bits;
           break;
         default:
-          row_start[column] = (unsigned char)((row_start[column] & ~mask) | bits);
+          target[column] = (unsigned char)((target[column] & ~mask) | bits);
           break;
       }
     }
