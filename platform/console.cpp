@@ -7,12 +7,13 @@
 
 void StartConsole() {
   OsPrepareProcess();
-  UseUtf8Texts(OsConsoleWantsUtf8());
+  const OsConsoleForm form = OsConsoleTextForm();
+  UseConsoleForm(form.Utf8, form.CrLf ? "\r\n" : "\n");
 }
 
 void WriteConsoleLine(std::string_view text) {
   std::string line(text);
-  line += "\r\n";
+  line += LineEnd();
   WriteConsole(line);
 }
 

@@ -4,7 +4,7 @@
 // Called first thing: failed writes come back as errors, and the texts
 // are chosen for what reads standard output.
 void StartConsole();
-// Writes one line and CR LF at once; a failed write raises EInOutError.
+// Writes one line and its line end at once; a failed write raises EInOutError.
 void WriteConsoleLine(std::string_view text);
 // Writes the bytes as they are.
 void WriteConsole(std::string_view bytes);

@@ -17,7 +17,7 @@ std::string FailureReportText(std::string_view kind, std::string_view program, s
   report += '\n';
   report += message;
   if (!message.empty() && message.back() != '.') report += '.';
-  report += "\r\n";
+  report += LineEnd();
   return report;
 }
 

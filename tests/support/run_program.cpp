@@ -132,9 +132,8 @@ RunResult RunProgram(std::vector<std::string> words, const std::string& folder, 
     }
     // The Windows build under Wine keeps the CP932 locale it was given.
     if (!TestingWindowsBuild()) {
-      unsetenv("LC_ALL");
-      unsetenv("LC_CTYPE");
-      setenv("LANG", options.Locale.c_str(), 1);
+      for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) unsetenv(variable);
+      for (const auto& [variable, value] : options.Locale) setenv(variable.c_str(), value.c_str(), 1);
     }
     if (options.ClosedStdout) {
       close(STDOUT_FILENO);

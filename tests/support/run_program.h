@@ -2,6 +2,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What a run of the built program left behind.
@@ -41,7 +42,9 @@ struct RunOptions {
   bool ClosedPipe = false;    // a pipe whose reading end is already closed
   bool ClosedStdout = false;  // no standard output at all
   bool Terminal = false;      // a terminal
-  std::string Locale = "C";   // in LANG, with LC_ALL and LC_CTYPE unset; Wine keeps its own
+  // The locale variables set, the others of LC_ALL, LC_CTYPE and LANG unset;
+  // CP932 texts unless a test asks otherwise. Wine keeps its own.
+  std::vector<std::pair<std::string, std::string>> Locale{{"LC_ALL", "ja_JP.SJIS"}};
   bool Unprivileged = false;  // as the user nobody, when the tests run as root
   long FileSizeLimit = 0;     // largest file it may write (RLIMIT_FSIZE), or 0
 };
