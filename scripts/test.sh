@@ -22,6 +22,7 @@ packages+=(groff-base man-db locales)  # the manual page tests, the Japanese pag
 packages+=(imagemagick netpbm)  # the README's picture recipes
 packages+=(gcc-avr avr-libc sdcc gcc-arm-none-eabi binutils-arm-none-eabi)  # the flash examples
 packages+=(libclang-rt-14-dev)  # the hardening part: sanitizer runtimes and libFuzzer
+packages+=(gcc simavr libsimavr-dev libsimavrparts1 qemu-system-arm arduino-core-avr python3-pil unzip)  # the firmware on emulated panels, the Arduino library's example
 part "Packages"
 bash scripts/install_missing.sh --no-install-recommends "${packages[@]}"
 
@@ -38,6 +39,10 @@ for compiler in g++ clang++; do
   cmake --build "$build" -j "$(nproc)"
   ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 done
+
+part "The firmware examples on emulated panels"
+# The compiled Arduino core is kept in build/arduino-cache.
+bash tests/panel/panel_test.sh build/test-g++/talvorin build
 
 part "Every test against the release binary, and its Debian package"
 # The release binary is the one that the benchmarks measured.
