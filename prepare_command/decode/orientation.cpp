@@ -62,14 +62,34 @@ RgbaPicture Orient(RgbaPicture stored, int orientation) {
       std::size_t fromX = x;
       std::size_t fromY = y;
       switch (orientation) {
-        case 2: fromX = width - 1 - x; break;
-        case 3: fromX = width - 1 - x; fromY = height - 1 - y; break;
-        case 4: fromY = height - 1 - y; break;
-        case 5: fromX = y; fromY = x; break;
-        case 6: fromX = y; fromY = height - 1 - x; break;
-        case 7: fromX = width - 1 - y; fromY = height - 1 - x; break;
-        case 8: fromX = width - 1 - y; fromY = x; break;
-        default: break;
+        case 2:
+          fromX = width - 1 - x;
+          break;
+        case 3:
+          fromX = width - 1 - x;
+          fromY = height - 1 - y;
+          break;
+        case 4:
+          fromY = height - 1 - y;
+          break;
+        case 5:
+          fromX = y;
+          fromY = x;
+          break;
+        case 6:
+          fromX = y;
+          fromY = height - 1 - x;
+          break;
+        case 7:
+          fromX = width - 1 - y;
+          fromY = height - 1 - x;
+          break;
+        case 8:
+          fromX = width - 1 - y;
+          fromY = x;
+          break;
+        default:
+          break;
       }
       std::memcpy(&seen.Pixels[(y * seen.Width + x) * 4], &stored.Pixels[(fromY * width + fromX) * 4], 4);
     }
