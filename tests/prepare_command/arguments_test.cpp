@@ -51,10 +51,15 @@ TEST_P(AcceptedArguments, SetTheOptions) {
 INSTANTIATE_TEST_SUITE_P(
     Table, AcceptedArguments,
     testing::Values(
-        AcceptedCase{{"p.png"}, {}},
-        AcceptedCase{{"--size", "128x64", "p.png"}, With([](auto& o) { o.Size = PictureSize{128, 64}; })},
-        AcceptedCase{{"p.png", "--size=320X240"}, With([](auto& o) { o.Size = PictureSize{320, 240}; })},
-        AcceptedCase{{"p.png", "--size", "1x1"}, With([](auto& o) { o.Size = PictureSize{1, 1}; })},
+        AcceptedCase{{"p.png"}, {}}, AcceptedCase{{"--size", "128x64", "p.png"}, With([](auto& o) {
+                                                    o.Size = PictureSize{128, 64};
+                                                  })},
+        AcceptedCase{{"p.png", "--size=320X240"}, With([](auto& o) {
+                       o.Size = PictureSize{320, 240};
+                     })},
+        AcceptedCase{{"p.png", "--size", "1x1"}, With([](auto& o) {
+                       o.Size = PictureSize{1, 1};
+                     })},
         AcceptedCase{{"p.png", "--scale", "stretch"}, With([](auto& o) { o.Scale = ScaleMode::Stretch; })},
         AcceptedCase{{"p.png", "--scale=none"}, With([](auto& o) { o.Scale = ScaleMode::None; })},
         AcceptedCase{{"p.png", "--rotate", "90"}, With([](auto& o) { o.QuarterTurns = 1; })},
@@ -72,8 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                        o.Background = BackgroundColour::Black;
                      })},
         AcceptedCase{{"-o", "out.bmp", "p.png"}, {}, "p.png", "out.bmp"},
-        AcceptedCase{{"--", "-dash.png"}, {}, "-dash.png"},
-        AcceptedCase{{"-"}, {}, "-"}));
+        AcceptedCase{{"--", "-dash.png"}, {}, "-dash.png"}, AcceptedCase{{"-"}, {}, "-"}));
 
 struct RefusedCase {
   std::vector<std::string> arguments;
@@ -91,29 +95,26 @@ TEST_P(RefusedArguments, SayWhyInOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RefusedArguments,
-    testing::Values(RefusedCase{{}, "no picture named"}, RefusedCase{{"--invert"}, "no picture named"},
-                    RefusedCase{{"a.png", "b.png"}, "more than one picture named: b.png"},
-                    RefusedCase{{"a.png", "--bogus"}, "unknown option: --bogus"},
-                    RefusedCase{{"a.png", "--invert=yes"}, "unknown option: --invert=yes"},
-                    RefusedCase{{"a.png", "--size"}, "--size needs a value"},
-                    RefusedCase{{"a.png", "-o"}, "-o needs a value"},
-                    RefusedCase{{"a.png", "--size", "321x10"}, "--size wants WxH, from 1x1 to 320x240: 321x10"},
-                    RefusedCase{{"a.png", "--size", "10x241"}, "--size wants WxH, from 1x1 to 320x240: 10x241"},
-                    RefusedCase{{"a.png", "--size", "0x10"}, "--size wants WxH, from 1x1 to 320x240: 0x10"},
-                    RefusedCase{{"a.png", "--size", "128"}, "--size wants WxH, from 1x1 to 320x240: 128"},
-                    RefusedCase{{"a.png", "--size", "-1x5"}, "--size wants WxH, from 1x1 to 320x240: -1x5"},
-                    RefusedCase{{"a.png", "--size", "12x6x"}, "--size wants WxH, from 1x1 to 320x240: 12x6x"},
-                    RefusedCase{{"a.png", "--scale", "crop"}, "--scale wants fit, stretch or none: crop"},
-                    RefusedCase{{"a.png", "--rotate", "45"}, "--rotate wants 0, 90, 180 or 270: 45"},
-                    RefusedCase{{"a.png", "--threshold", "0"},
-                                "--threshold wants a number from 1 to 255, or auto: 0"},
-                    RefusedCase{{"a.png", "--threshold", "256"},
-                                "--threshold wants a number from 1 to 255, or auto: 256"},
-                    RefusedCase{{"a.png", "--threshold", "+5"},
-                                "--threshold wants a number from 1 to 255, or auto: +5"},
-                    RefusedCase{{"a.png", "--dither", "random"},
-                                "--dither wants none, floyd-steinberg, atkinson or ordered: random"},
-                    RefusedCase{{"a.png", "--background", "grey"}, "--background wants white or black: grey"}));
+    testing::Values(
+        RefusedCase{{}, "no picture named"}, RefusedCase{{"--invert"}, "no picture named"},
+        RefusedCase{{"a.png", "b.png"}, "more than one picture named: b.png"},
+        RefusedCase{{"a.png", "--bogus"}, "unknown option: --bogus"},
+        RefusedCase{{"a.png", "--invert=yes"}, "unknown option: --invert=yes"},
+        RefusedCase{{"a.png", "--size"}, "--size needs a value"}, RefusedCase{{"a.png", "-o"}, "-o needs a value"},
+        RefusedCase{{"a.png", "--size", "321x10"}, "--size wants WxH, from 1x1 to 320x240: 321x10"},
+        RefusedCase{{"a.png", "--size", "10x241"}, "--size wants WxH, from 1x1 to 320x240: 10x241"},
+        RefusedCase{{"a.png", "--size", "0x10"}, "--size wants WxH, from 1x1 to 320x240: 0x10"},
+        RefusedCase{{"a.png", "--size", "128"}, "--size wants WxH, from 1x1 to 320x240: 128"},
+        RefusedCase{{"a.png", "--size", "-1x5"}, "--size wants WxH, from 1x1 to 320x240: -1x5"},
+        RefusedCase{{"a.png", "--size", "12x6x"}, "--size wants WxH, from 1x1 to 320x240: 12x6x"},
+        RefusedCase{{"a.png", "--scale", "crop"}, "--scale wants fit, stretch or none: crop"},
+        RefusedCase{{"a.png", "--rotate", "45"}, "--rotate wants 0, 90, 180 or 270: 45"},
+        RefusedCase{{"a.png", "--threshold", "0"}, "--threshold wants a number from 1 to 255, or auto: 0"},
+        RefusedCase{{"a.png", "--threshold", "256"}, "--threshold wants a number from 1 to 255, or auto: 256"},
+        RefusedCase{{"a.png", "--threshold", "+5"}, "--threshold wants a number from 1 to 255, or auto: +5"},
+        RefusedCase{{"a.png", "--dither", "random"},
+                    "--dither wants none, floyd-steinberg, atkinson or ordered: random"},
+        RefusedCase{{"a.png", "--background", "grey"}, "--background wants white or black: grey"}));
 
 TEST(PrepareArguments, HelpAndVersionWinOverWhatFollows) {
   EXPECT_EQ(Read({"--help", "--bogus"}).Action, PrepareAction::Help);
@@ -129,8 +130,9 @@ TEST(PrepareArguments, RefusalsComeInJapaneseToo) {
 
 TEST(PreparedFileName, BesideTheInputAndNeverTheInputItself) {
   const std::pair<const char*, const char*> cases[] = {
-      {"photo.jpg", "photo.bmp"},         {"logo.bmp", "logo-1bit.bmp"},   {"LOGO.BMP", "LOGO-1bit.bmp"},
-      {"dir.v2/picture", "dir.v2/picture.bmp"}, {"a.b.png", "a.b.bmp"}, {"noext", "noext.bmp"},
+      {"photo.jpg", "photo.bmp"},    {"logo.bmp", "logo-1bit.bmp"},
+      {"LOGO.BMP", "LOGO-1bit.bmp"}, {"dir.v2/picture", "dir.v2/picture.bmp"},
+      {"a.b.png", "a.b.bmp"},        {"noext", "noext.bmp"},
       {"写真.png", "写真.bmp"},
   };
   for (const auto& [input, output] : cases) EXPECT_EQ(PreparedFileName(input), output) << input;
@@ -142,9 +144,12 @@ TEST(LanguageOfLocale, TheFirstSetVariableDecides) {
     MessageLanguage language;
   };
   const Case cases[] = {
-      {"", "", "ja_JP.UTF-8", MessageLanguage::Japanese},  {"", "ja_JP.SJIS", "C", MessageLanguage::Japanese},
-      {"C", "ja_JP.UTF-8", "ja_JP.UTF-8", MessageLanguage::English}, {"ja", "", "", MessageLanguage::Japanese},
-      {"", "", "", MessageLanguage::English},              {"", "en_US.UTF-8", "ja_JP", MessageLanguage::English},
+      {"", "", "ja_JP.UTF-8", MessageLanguage::Japanese},
+      {"", "ja_JP.SJIS", "C", MessageLanguage::Japanese},
+      {"C", "ja_JP.UTF-8", "ja_JP.UTF-8", MessageLanguage::English},
+      {"ja", "", "", MessageLanguage::Japanese},
+      {"", "", "", MessageLanguage::English},
+      {"", "en_US.UTF-8", "ja_JP", MessageLanguage::English},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(LanguageOfLocale(c.all, c.messages, c.lang), c.language) << c.all << '|' << c.messages << '|' << c.lang;

@@ -78,8 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, PictureFormats,
     testing::Values(
         FormatCase{"PngGrey", {"-colorspace", "Gray", "-depth", "8", "PNG8:grey.png"}},
-        FormatCase{"PngPalette", {"PNG8:palette.png"}},
-        FormatCase{"Png16Bit", {"-depth", "16", "PNG48:deep.png"}},
+        FormatCase{"PngPalette", {"PNG8:palette.png"}}, FormatCase{"Png16Bit", {"-depth", "16", "PNG48:deep.png"}},
         FormatCase{"PngAlpha", {"-transparent", "white", "PNG32:alpha.png"}},
         FormatCase{"PngAlpha16Bit", {"-transparent", "white", "PNG64:alpha16.png"}},
         FormatCase{"PngPaletteTrns", {"-transparent", "white", "PNG8:trns.png"}},
@@ -87,8 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"JpegBaseline", Then(ToJpeg, {"baseline.jpg"})},
         FormatCase{"JpegProgressive", Then(ToJpeg, {"-interlace", "JPEG", "progressive.jpg"})},
         FormatCase{"JpegGrey", Then(ToJpeg, {"-colorspace", "Gray", "grey.jpg"})},
-        FormatCase{"JpegCmyk", Then(ToJpeg, {"-colorspace", "CMYK", "cmyk.jpg"})},
-        FormatCase{"Gif", {"plain.gif"}},
+        FormatCase{"JpegCmyk", Then(ToJpeg, {"-colorspace", "CMYK", "cmyk.jpg"})}, FormatCase{"Gif", {"plain.gif"}},
         FormatCase{"GifInterlaced", {"-interlace", "GIF", "interlaced.gif"}},
         FormatCase{"GifTransparent", {"-transparent", "white", "transparent.gif"}},
         FormatCase{"GifAnimatedFirstFrame", {"(", "+clone", "-negate", ")", "animated.gif"}},
@@ -146,9 +144,14 @@ std::string WithOrientation(const std::string& jpeg, int orientation, bool bigEn
 TEST(PictureFormats, JpegIsSeenAsItsExifOrientationSays) {
   const TempFolder folder;
   MakeReference(folder);
-  const std::pair<int, std::vector<std::string>> stored[] = {
-      {1, {}},           {2, {"-flop"}},        {3, {"-rotate", "180"}}, {4, {"-flip"}},
-      {5, {"-transpose"}}, {6, {"-rotate", "-90"}}, {7, {"-transverse"}}, {8, {"-rotate", "90"}}};
+  const std::pair<int, std::vector<std::string>> stored[] = {{1, {}},
+                                                             {2, {"-flop"}},
+                                                             {3, {"-rotate", "180"}},
+                                                             {4, {"-flip"}},
+                                                             {5, {"-transpose"}},
+                                                             {6, {"-rotate", "-90"}},
+                                                             {7, {"-transverse"}},
+                                                             {8, {"-rotate", "90"}}};
   for (const bool turned : {false, true}) {
     std::vector<std::string> options{"--threshold", "128"};
     if (turned) options.insert(options.end(), {"--rotate", "90", "--flip-x"});
@@ -274,7 +277,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(MessageCase{"C", {"gone.png"}, 1, "gone.png: no such file\n"},
                     MessageCase{"ja_JP.UTF-8", {"gone.png"}, 1, "gone.png: ファイルがありません\n"},
                     MessageCase{"ja_JP.SJIS", {"gone.png"}, 1, Sjis("gone.png: ファイルがありません\n")},
-                    MessageCase{"C", {"x.png", "--rotate", "45"}, 2,
+                    MessageCase{"C",
+                                {"x.png", "--rotate", "45"},
+                                2,
                                 "--rotate wants 0, 90, 180 or 270: 45\nUsage: talvorin-prepare PICTURE [options]\n"},
                     MessageCase{"ja_JP.UTF-8", {}, 2, "画像ファイルが指定されていません\n使い方: "}));
 
