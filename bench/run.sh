@@ -5,7 +5,8 @@
 # by both binaries next to copying the file (cp) and dumping it as C bytes
 # (xxd -i): instructions (callgrind), wall time (hyperfine) and peak memory
 # (GNU time), with the default settings and with /DEC, /REV and "/NMMP /64",
-# each as a ratio against its target.
+# each as a ratio against its target. Then bench/prepare.sh: talvorin-prepare
+# against ImageMagick and Pillow.
 #
 #   bash bench/run.sh [BUILD_ROOT]          many timed runs; fails when a
 #                                           target is missed
@@ -17,6 +18,7 @@
 # BUILD_ROOT defaults to build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source_dir=$PWD
 
 quick=false
 if [[ "${1:-}" == --quick ]]; then
@@ -109,6 +111,11 @@ for ((i = 2; i < ${#names[@]}; i++)); do
   report "wall time / xxd -i" "${seconds[$i]}" "${seconds[1]}" "<" 1.00
   report "peak memory / cp" "${kilobytes[$i]}" "${kilobytes[0]}" "<=" 1.00
 done
+
+echo
+prepare_missed=0 prepare_options=()
+$quick && prepare_options=(--quick)
+bash "$source_dir/bench/prepare.sh" "${prepare_options[@]}" "${builds[0]}/talvorin-prepare" || prepare_missed=1
 echo
 echo "$missed target(s) missed, $instructions_missed of them instruction targets"
-if ((instructions_missed > 0)) || { ! $quick && ((missed > 0)); }; then exit 1; fi
+if ((instructions_missed > 0 || prepare_missed > 0)) || { ! $quick && ((missed > 0)); }; then exit 1; fi

@@ -1,4 +1,4 @@
-# Installation: the two commands, their manual pages and a CMake package
+# Installation: the three commands, their manual pages and a CMake package
 # (find_package(talvorin)) whose talvorin_add_image() converts images while
 # a project builds; and the Debian package (cpack -G DEB) of all of it.
 include(GNUInstallDirs)
@@ -8,6 +8,11 @@ set(talvorin_package_dir ${CMAKE_INSTALL_DATADIR}/cmake/talvorin)
 
 install(TARGETS talvorin EXPORT talvorinTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS talvorin-view RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Linked to Debian's picture decoders, which dpkg-shlibdeps turns into the
+# package's dependencies.
+if(TARGET talvorin-prepare)
+  install(TARGETS talvorin-prepare RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 # Manual pages and the changelog go in compressed, as Debian wants them;
 # gzip -n leaves out the time, so the same sources give the same bytes.
@@ -17,7 +22,8 @@ set(compressed_files)
 # Each source, then where its compressed copy lies in compressed_dir.
 foreach(source_and_copy IN ITEMS
     "man/talvorin.1;man1/talvorin.1" "man/talvorin-view.1;man1/talvorin-view.1"
-    "man/ja/talvorin.1;ja/man1/talvorin.1" "packaging/changelog;doc/changelog")
+    "man/talvorin-prepare.1;man1/talvorin-prepare.1" "man/ja/talvorin.1;ja/man1/talvorin.1"
+    "man/ja/talvorin-prepare.1;ja/man1/talvorin-prepare.1" "packaging/changelog;doc/changelog")
   list(GET source_and_copy 0 source)
   list(GET source_and_copy 1 copy)
   add_custom_command(
@@ -30,8 +36,9 @@ foreach(source_and_copy IN ITEMS
 endforeach()
 add_custom_target(compressed_documents ALL DEPENDS ${compressed_files})
 install(FILES ${compressed_dir}/man1/talvorin.1.gz ${compressed_dir}/man1/talvorin-view.1.gz
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${compressed_dir}/ja/man1/talvorin.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
+  ${compressed_dir}/man1/talvorin-prepare.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${compressed_dir}/ja/man1/talvorin.1.gz ${compressed_dir}/ja/man1/talvorin-prepare.1.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
 install(FILES ${compressed_dir}/doc/changelog.gz packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME talvorin)
 
@@ -52,7 +59,9 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert one-bit BMP images into C byte li
 set(CPACK_PACKAGE_DESCRIPTION [[
 talvorin turns a two-colour BMP of up to 320 x 240 pixels into
 comma-separated byte values that a C file can include, in the MMP layout
-of monochrome LCD and OLED drivers. talvorin-view shows such a file in the
+of monochrome LCD and OLED drivers. talvorin-prepare makes such a BMP
+from a PNG, JPEG, GIF, WebP or BMP picture: scaled to the panel,
+thresholded or dithered. talvorin-view shows a converted file in the
 terminal or writes it as a PBM image. A CMake package converts images
 while a project builds.]])
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
