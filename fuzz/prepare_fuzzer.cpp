@@ -28,8 +28,13 @@ std::vector<std::string> Arguments(const std::uint8_t* choice, const char* size)
   constexpr const char* Scales[] = {"fit", "stretch", "none", "fit"};
   constexpr const char* Turns[] = {"0", "90", "180", "270"};
   constexpr const char* Dithers[] = {"none", "floyd-steinberg", "atkinson", "ordered"};
-  std::vector<std::string> arguments{"in", "--scale", Scales[choice[0] & 3], "--rotate", Turns[(choice[0] >> 2) & 3],
-                                     "--dither", Dithers[choice[1] & 3]};
+  std::vector<std::string> arguments{"in",
+                                     "--scale",
+                                     Scales[choice[0] & 3],
+                                     "--rotate",
+                                     Turns[(choice[0] >> 2) & 3],
+                                     "--dither",
+                                     Dithers[choice[1] & 3]};
   if (choice[0] & 0x10) arguments.emplace_back("--flip-x");
   if (choice[0] & 0x20) arguments.emplace_back("--flip-y");
   if (choice[0] & 0x40) arguments.emplace_back("--invert");
