@@ -53,7 +53,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> file(data + 3, size - 3);
   const PictureDecoder decode = [file](const std::string&, const PrepareOptions& options) {
     RgbaPicture picture = DecodePictureFile(file, options, FuzzPixelLimit);
-    FUZZ_CHECK(picture.Width > 0 && picture.Height > 0);
     FUZZ_CHECK(picture.Width * picture.Height <= FuzzPixelLimit);
     FUZZ_CHECK(picture.Pixels.size() == picture.Width * picture.Height * 4);
     return picture;

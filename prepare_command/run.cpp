@@ -65,7 +65,12 @@ PrepareOutcome RunPrepare(std::span<const std::string> arguments, const PictureD
   const std::string& input = command.Input;
   outcome.OutputName = command.Output ? *command.Output : PreparedFileName(input);
   try {
-    const OneBitPicture prepared = PreparePicture(decode(input, command.Options), command.Options);
+    const RgbaPicture picture = decode(input, command.Options);
+    // A header may declare no pixels at all, which would make an empty BMP.
+    if (picture.Width == 0 || picture.Height == 0) {
+      return Failure(FormatMessage(texts, MessageId::CorruptPicture, {input, "the picture has no pixels"}));
+    }
+    const OneBitPicture prepared = PreparePicture(picture, command.Options);
     outcome.Bmp = OneBitBmpFile(prepared);
     outcome.Messages.push_back(
         FormatMessage(texts, MessageId::Written,

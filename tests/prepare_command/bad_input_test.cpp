@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/bmp_builder.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -115,6 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TruncatedLossyWebp", Picture({}, "p.webp", Truncated), Corrupt + "WebP: "},
         BadCase{"TruncatedBmp", Picture({}, "BMP3:p.bmp", Truncated), "in: "},
         BadCase{"CorruptBmp", Picture({"-compress", "RLE", "-colors", "16"}, "BMP3:p.bmp", Corrupted), ""},
+        BadCase{"BmpOfNoWidth", Bytes(MakeBmp({.Width = 0, .Height = 5, .BitCount = 24, .Palette = {}})),
+                "in: corrupt or truncated picture (the picture has no pixels)"},
         BadCase{"ZeroBytes", Bytes(""), "in: not a PNG, JPEG, GIF, WebP or BMP picture"},
         BadCase{"NotAPicture", Bytes("#include <stdio.h>\n"), "in: not a PNG, JPEG, GIF, WebP or BMP picture"},
         BadCase{"OnlyThePngSignature", Bytes(std::string("\x89PNG\r\n\x1a\n", 8)), Corrupt + "PNG: "},
