@@ -19,6 +19,8 @@ packages+=(libclang-rt-14-dev valgrind)
 # The documents' checks: lintian, the manual pages (Japanese too), the image
 # recipes and the flash examples' three toolchains.
 packages+=(lintian man-db locales imagemagick netpbm gcc-avr avr-libc sdcc gcc-arm-none-eabi binutils-arm-none-eabi)
+# talvorin-prepare's decoders, and Pillow for its benchmark.
+packages+=(pkg-config libpng-dev libjpeg-dev libgif-dev libwebp-dev python3-pil)
 bash scripts/install_missing.sh --no-install-recommends "${packages[@]}"
 
 bash scripts/check_format.sh
