@@ -62,6 +62,17 @@ GreyPlane AreaAveragedGrey(const RgbaPicture& picture, const PixelRect& from, Pi
   GreyPlane result{to.Width, to.Height, std::vector<std::uint8_t>(to.Width * to.Height)};
   if (result.Levels.empty() || from.Width == 0 || from.Height == 0) return result;
   const std::uint32_t backgroundGrey = background == BackgroundColour::White ? WhiteGrey : 0;
+  if (from.Width == to.Width && from.Height == to.Height) {
+    // Kept at its size: each level is its own pixel's, rounded as below.
+    for (std::size_t y = 0; y < to.Height; ++y) {
+      const std::uint8_t* pixels = picture.Pixels.data() + ((from.Y + y) * picture.Width + from.X) * 4;
+      for (std::size_t x = 0; x < to.Width; ++x) {
+        result.Levels[y * to.Width + x] =
+            static_cast<std::uint8_t>((GreyOf(pixels + x * 4, backgroundGrey) + 128) >> 8);
+      }
+    }
+    return result;
+  }
   const std::vector<Cover> columns = AxisCovers(from.Width, to.Width);
   const std::vector<Cover> rows = AxisCovers(from.Height, to.Height);
   const std::uint64_t denominator = std::uint64_t{from.Width} * from.Height * 256;

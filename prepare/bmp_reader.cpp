@@ -83,7 +83,8 @@ void CheckDepth(const Layout& layout) {
     default:
       Refuse("the BMP compression " + std::to_string(layout.Compression) + " is not supported");
   }
-  if (!supported) Refuse("a BMP file of " + std::to_string(bits) + " bits a pixel with this compression is not supported");
+  if (!supported)
+    Refuse("a BMP file of " + std::to_string(bits) + " bits a pixel with this compression is not supported");
   if (layout.TopDown && (layout.Compression == Rle8 || layout.Compression == Rle4)) {
     Refuse("a compressed BMP file cannot be stored top-down");
   }
@@ -183,13 +184,22 @@ std::uint32_t PaletteColour(const Layout& layout, unsigned index) {
   return index < layout.Palette.size() ? layout.Palette[index] : 0;
 }
 
-void DecodeRows(const FileBytes& bytes, const Layout& layout, RgbaPicture& picture) {
+// A picture of the layout's size, all transparent black.
+RgbaPicture BlankPicture(const Layout& layout) {
+  // The pixel limit has made these fit a size_t.
+  const auto width = static_cast<std::size_t>(layout.Width), height = static_cast<std::size_t>(layout.Height);
+  return {width, height, std::vector<std::uint8_t>(width * height * 4)};
+}
+
+RgbaPicture DecodeRows(const FileBytes& bytes, const Layout& layout) {
   const std::uint64_t rowBits = layout.Width * layout.BitCount;
   const std::uint64_t stride = (rowBits + 31) / 32 * 4;
-  // The last row may end without its padding.
+  // Checked before the picture takes any memory. The last row may end
+  // without its padding.
   if (layout.Height > 0 && !bytes.Holds(layout.PixelStart, stride * (layout.Height - 1) + (rowBits + 7) / 8)) {
     Refuse("the file ends inside its pixels");
   }
+  RgbaPicture picture = BlankPicture(layout);
   const bool hasAlpha = layout.Alpha.Mask != 0;
   bool anyAlpha = false;
   for (std::uint64_t y = 0; y < layout.Height; ++y) {
@@ -225,12 +235,14 @@ void DecodeRows(const FileBytes& bytes, const Layout& layout, RgbaPicture& pictu
   if (hasAlpha && !anyAlpha) {
     for (std::size_t i = 3; i < picture.Pixels.size(); i += 4) picture.Pixels[i] = 255;
   }
+  return picture;
 }
 
 // Run-length encoded rows, from the bottom. Pixels that the data skips
 // stay transparent. The data must reach its end mark or the last row: a
 // file cut short is refused, not shown in part.
-void DecodeRunLengths(const FileBytes& bytes, const Layout& layout, RgbaPicture& picture) {
+RgbaPicture DecodeRunLengths(const FileBytes& bytes, const Layout& layout) {
+  RgbaPicture picture = BlankPicture(layout);
   const bool fourBits = layout.Compression == Rle4;
   std::uint64_t at = layout.PixelStart, x = 0, y = 0;
   const auto put = [&](unsigned index) {
@@ -239,7 +251,9 @@ void DecodeRunLengths(const FileBytes& bytes, const Layout& layout, RgbaPicture&
     }
     ++x;
   };
-  const auto nibbleOf = [&](std::uint8_t byte, std::uint64_t i) { return fourBits ? (i % 2 ? byte & 15 : byte >> 4) : byte; };
+  const auto nibbleOf = [&](std::uint8_t byte, std::uint64_t i) {
+    return fourBits ? (i % 2 ? byte & 15 : byte >> 4) : byte;
+  };
   while (y < layout.Height) {
     const std::uint32_t count = bytes.Number(at, 1, "its compressed pixels");
     const std::uint32_t value = bytes.Number(at + 1, 1, "its compressed pixels");
@@ -261,6 +275,7 @@ void DecodeRunLengths(const FileBytes& bytes, const Layout& layout, RgbaPicture&
       at += (dataBytes + 1) / 2 * 2;  // runs are padded to whole words
     }
   }
+  return picture;
 }
 
 }  // namespace
@@ -270,11 +285,6 @@ bool LooksLikeBmp(std::span<const std::uint8_t> file) { return file.size() >= 2 
 RgbaPicture DecodeBmp(std::span<const std::uint8_t> file, std::size_t maxPixels) {
   const FileBytes bytes(file);
   const Layout layout = ReadLayout(bytes, maxPixels);
-  RgbaPicture picture{layout.Width, layout.Height, std::vector<std::uint8_t>(layout.Width * layout.Height * 4)};
-  if (layout.Compression == Rle8 || layout.Compression == Rle4) {
-    DecodeRunLengths(bytes, layout, picture);
-  } else {
-    DecodeRows(bytes, layout, picture);
-  }
-  return picture;
+  return layout.Compression == Rle8 || layout.Compression == Rle4 ? DecodeRunLengths(bytes, layout)
+                                                                  : DecodeRows(bytes, layout);
 }

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <stdexcept>
 
 #include "prepare/prepare.h"
@@ -12,7 +11,7 @@ void PutLittleEndian(std::vector<std::uint8_t>& file, std::size_t at, std::uint3
 }  // namespace
 
 std::vector<std::uint8_t> OneBitBmpFile(const OneBitPicture& picture) {
-  if (picture.Black.size() / std::max<std::size_t>(picture.Width, 1) < picture.Height) {
+  if (picture.Width != 0 && picture.Black.size() / picture.Width < picture.Height) {
     throw std::invalid_argument("the picture holds fewer pixels than its size says");
   }
   constexpr std::size_t FileHeader = 14, InfoHeader = 40, Palette = 8, PixelStart = FileHeader + InfoHeader + Palette;
@@ -38,8 +37,10 @@ std::vector<std::uint8_t> OneBitBmpFile(const OneBitPicture& picture) {
   for (std::size_t y = 0; y < picture.Height; ++y) {
     const std::uint8_t* black = picture.Black.data() + y * picture.Width;
     std::uint8_t* row = file.data() + PixelStart + (picture.Height - 1 - y) * rowBytes;
-    for (std::size_t x = 0; x < picture.Width; ++x) {
-      if (!black[x]) row[x / 8] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+    for (std::size_t x = 0; x < picture.Width; x += 8) {
+      unsigned bits = 0;
+      for (std::size_t bit = 0; bit < 8 && x + bit < picture.Width; ++bit) bits |= black[x + bit] ? 0 : 0x80 >> bit;
+      row[x / 8] = static_cast<std::uint8_t>(bits);
     }
   }
   return file;

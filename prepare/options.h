@@ -16,7 +16,8 @@ struct PictureSize {
 // command line without options.
 struct PrepareOptions {
   // The area to fit, stretch or crop into and to pad to; without one the
-  // picture keeps its size, reduced to fit the tool's limit when larger.
+  // picture keeps its size, and one larger than the tool's limit is
+  // reduced to fit it (Fit, Stretch) or cropped (None).
   std::optional<PictureSize> Size;
   ScaleMode Scale = ScaleMode::Fit;
   int QuarterTurns = 0;  // clockwise, 0 to 3
