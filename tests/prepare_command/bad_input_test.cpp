@@ -55,6 +55,12 @@ std::string HugePng() {
 // A GIF whose logical screen claims 65535 x 65535.
 std::string HugeGif() { return std::string("GIF89a\xff\xff\xff\xff\x00\x00\x00", 13) + ";"; }
 
+// A BMP of no columns whose header claims a great many rows.
+std::string ManyRowsOfNoWidth(BmpHeader header, std::size_t heightAt, std::string_view height) {
+  std::string bmp = MakeBmp({.Width = 0, .Height = 1, .Header = header});
+  return bmp.replace(heightAt, height.size(), height);
+}
+
 std::string Truncated(std::string bytes) { return bytes.substr(0, bytes.size() / 2); }
 
 // Garbage over the middle half, headers kept.
@@ -117,6 +123,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TruncatedBmp", Picture({}, "BMP3:p.bmp", Truncated), "in: "},
         BadCase{"CorruptBmp", Picture({"-compress", "RLE", "-colors", "16"}, "BMP3:p.bmp", Corrupted), ""},
         BadCase{"BmpOfNoWidth", Bytes(MakeBmp({.Width = 0, .Height = 5, .BitCount = 24, .Palette = {}})),
+                "in: corrupt or truncated picture (the picture has no pixels)"},
+        BadCase{"BmpOfNoWidthAndManyRows",
+                Bytes(ManyRowsOfNoWidth(BmpHeader::Info, 22, std::string("\x00\x00\x00\x40", 4))),
+                "in: corrupt or truncated picture (the picture has no pixels)"},
+        BadCase{"CoreBmpOfNoWidthAndManyRows", Bytes(ManyRowsOfNoWidth(BmpHeader::Core, 20, "\xff\xff")),
                 "in: corrupt or truncated picture (the picture has no pixels)"},
         BadCase{"ZeroBytes", Bytes(""), "in: not a PNG, JPEG, GIF, WebP or BMP picture"},
         BadCase{"NotAPicture", Bytes("#include <stdio.h>\n"), "in: not a PNG, JPEG, GIF, WebP or BMP picture"},
