@@ -193,10 +193,9 @@ function(talvorin_add_image target picture)
   set_property(TARGET ${target} PROPERTY _TALVORIN_IMAGE_${key} ${picture})
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/talvorin/${target})
   set(output ${folder}/${stem}.c)
-  # Make does not notice a changed command, nor another picture older than
-  # the output, but it does notice this file, which is rewritten only when
-  # the picture's name or the options change.
-  file(CONFIGURE OUTPUT ${output}.switches CONTENT "${picture}\n${preparation}\n${switches}\n")
+  # Make does not notice a changed command, but it does notice this file,
+  # which is rewritten only when the options change.
+  file(CONFIGURE OUTPUT ${output}.switches CONTENT "${preparation}\n${switches}\n")
 
   set(script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/talvorin_convert.cmake)
   add_custom_command(
