@@ -26,11 +26,11 @@ bool ReadSwitch(const std::string& argument) {
 
 }  // namespace
 
-TCommandLine ReadArguments(const std::vector<std::string>& arguments) {
-  if (arguments.empty()) return TCommandLine::Syntax;
+TArgumentsOutcome ReadArguments(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return TArgumentsOutcome::Syntax;
   Settings.InputFileName = arguments[0];
   for (std::size_t i = 1; i < arguments.size(); ++i) {
-    if (!ReadSwitch(arguments[i])) return TCommandLine::Refused;
+    if (!ReadSwitch(arguments[i])) return TArgumentsOutcome::Refused;
   }
-  return TCommandLine::Convert;
+  return TArgumentsOutcome::Convert;
 }

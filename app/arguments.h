@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-// What the command line asks for.
-enum class TCommandLine {
+// What reading the arguments comes to.
+enum class TArgumentsOutcome {
   Convert,
   // No arguments at all: the syntax text, asked for.
   Syntax,
@@ -12,4 +12,4 @@ enum class TCommandLine {
 };
 
 // Reads the arguments into Settings.
-TCommandLine ReadArguments(const std::vector<std::string>& arguments);
+TArgumentsOutcome ReadArguments(const std::vector<std::string>& arguments);

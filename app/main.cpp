@@ -25,12 +25,12 @@ int main(int argc, char** argv) {
     WriteConsoleLine("");
     SetDefaultSettings();
     switch (ReadArguments(ProgramArguments(argc, argv))) {
-      case TCommandLine::Convert:
+      case TArgumentsOutcome::Convert:
         return ConvertBmp() ? Done : Failed;
-      case TCommandLine::Syntax:
+      case TArgumentsOutcome::Syntax:
         ShowSyntax();
         return Done;
-      case TCommandLine::Refused:
+      case TArgumentsOutcome::Refused:
         ShowSyntax();
         return Refused;
     }

@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "bench/test_image.h"
+#include "test_image.h"
 
 // Writes the benchmarks' test image to the file named.
 int main(int argc, char** argv) {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "bench/test_image.h"
 #include "convert/monomap.h"
 #include "convert/settings.h"
 #include "convert/writer.h"
 #include "platform/bitmap.h"
+#include "test_image.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ std::string TempPath(const char* name) { return (std::filesystem::temp_directory
 
 TBitmap TestBitmap() {
   TBitmap bitmap;
-  bitmap.LoadFromBytes(TestImageBmp());
+  LoadBitmapFromBytes(bitmap, TestImageBmp());
   return bitmap;
 }
 

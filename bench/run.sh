@@ -5,12 +5,15 @@
 # by both binaries next to copying the file (cp) and dumping it as C bytes
 # (xxd -i): instructions (callgrind), wall time (hyperfine) and peak memory
 # (GNU time), with the default settings and with /DEC, /REV and "/NMMP /64",
-# each as a ratio against its target. Then bench/prepare.sh: talvorin-prepare
-# against ImageMagick and Pillow.
+# each as a ratio against its target. Wall time is taken in rounds that run
+# every command once, after one untimed run; each command's ratio is the
+# median of its ratios to cp (or xxd -i) within the same round, so a machine
+# that slows down for a while slows both sides of a pair alike.
+# Then bench/prepare.sh: talvorin-prepare against ImageMagick and Pillow.
 #
-#   bash bench/run.sh [BUILD_ROOT]          many timed runs; fails when a
+#   bash bench/run.sh [BUILD_ROOT]          many rounds; fails when a
 #                                           target is missed
-#   bash bench/run.sh --quick [BUILD_ROOT]  few timed runs, for CI: fails only
+#   bash bench/run.sh --quick [BUILD_ROOT]  few rounds, for CI: fails only
 #                                           when an instruction target is
 #                                           missed, as instruction counts do
 #                                           not vary from run to run; wall
@@ -27,9 +30,9 @@ if [[ "${1:-}" == --quick ]]; then
 fi
 root=$(realpath -m "${1:-build}")
 if $quick; then
-  min_time=0.01 warmup=3 runs=30 memory_runs=3
+  min_time=0.01 rounds=30 memory_runs=3
 else
-  min_time=0.5 warmup=50 runs=500 memory_runs=9
+  min_time=0.5 rounds=500 memory_runs=9
 fi
 
 # The README's release build, once with each compiler; talvorin itself is
@@ -64,7 +67,7 @@ for compiler in "${compilers[@]}"; do
   done
 done
 
-declare -a instructions seconds kilobytes
+declare -a instructions kilobytes
 for i in "${!commands[@]}"; do
   read -ra words <<<"${commands[$i]}"
   instructions[i]=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "${words[@]}" 2>&1 >/dev/null |
@@ -75,16 +78,27 @@ for i in "${!commands[@]}"; do
   done >rss.all
   kilobytes[i]=$(sort -n rss.all | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}')
 done
-hyperfine -N --style none --warmup "$warmup" --runs "$runs" --export-csv times.csv "${commands[@]}"
-mapfile -t seconds < <(awk -F, 'NR > 1 {print $4}' times.csv)  # the medians, in order
+# One line per round: each command's seconds, in the order of commands.
+for ((round = 0; round < rounds; round++)); do
+  hyperfine -N --style none --warmup 1 --runs 1 --export-csv round.csv "${commands[@]}" >/dev/null 2>hyperfine.err ||
+    { cat hyperfine.err >&2; exit 1; }
+  awk -F, 'NR > 1 {printf "%s%s", (NR > 2 ? " " : ""), $2} END {print ""}' round.csv
+done >rounds.txt
+# median COLUMN [REFERENCE_COLUMN]: the median over the rounds of a
+# command's seconds, or of its ratios to the reference's in the same round.
+median() {
+  awk -v c="$1" -v r="${2:-0}" '{print r ? $c / $r : $c}' rounds.txt | sort -g |
+    awk '{v[NR] = $1} END {print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
+}
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {print a / b}'; }
 
 missed=0 instructions_missed=0
-# report LABEL VALUE REFERENCE OPERATOR LIMIT: prints VALUE / REFERENCE
-# against its target and counts a miss.
+# report LABEL RATIO OPERATOR LIMIT: prints RATIO against its target and
+# counts a miss.
 report() {
   local verdict
-  verdict=$(awk -v v="$2" -v r="$3" -v op="$4" -v l="$5" 'BEGIN {
-    q = v / r
+  verdict=$(awk -v q="$2" -v op="$3" -v l="$4" 'BEGIN {
     met = op == "<" ? q < l : q <= l
     printf "%6.3f  (target %s %.2f) %s", q, op, l, met ? "ok" : "MISSED"
   }')
@@ -100,16 +114,16 @@ echo "== Whole process, $(stat -c %s pic.bmp)-byte 320 x 240 image"
 printf '  %-32s %14s %12s %10s\n' command instructions "median ms" "peak KiB"
 for i in "${!names[@]}"; do
   printf '  %-32s %14s %12.3f %10s\n' "${names[$i]}" "${instructions[$i]}" \
-         "$(awk -v s="${seconds[$i]}" 'BEGIN {print s * 1000}')" "${kilobytes[$i]}"
+         "$(awk -v s="$(median $((i + 1)))" 'BEGIN {print s * 1000}')" "${kilobytes[$i]}"
 done
 for ((i = 2; i < ${#names[@]}; i++)); do
   echo
   echo "${names[$i]}:"
-  report "instructions / cp" "${instructions[$i]}" "${instructions[0]}" "<=" 0.50
-  report "instructions / xxd -i" "${instructions[$i]}" "${instructions[1]}" "<=" 0.10
-  report "wall time / cp" "${seconds[$i]}" "${seconds[0]}" "<=" 1.10
-  report "wall time / xxd -i" "${seconds[$i]}" "${seconds[1]}" "<" 1.00
-  report "peak memory / cp" "${kilobytes[$i]}" "${kilobytes[0]}" "<=" 1.00
+  report "instructions / cp" "$(ratio "${instructions[$i]}" "${instructions[0]}")" "<=" 0.50
+  report "instructions / xxd -i" "$(ratio "${instructions[$i]}" "${instructions[1]}")" "<=" 0.10
+  report "wall time / cp" "$(median $((i + 1)) 1)" "<=" 1.10
+  report "wall time / xxd -i" "$(median $((i + 1)) 2)" "<" 1.00
+  report "peak memory / cp" "$(ratio "${kilobytes[$i]}" "${kilobytes[0]}")" "<=" 1.00
 done
 
 echo

@@ -1,7 +1,8 @@
-#include "bench/test_image.h"
+#include "test_image.h"
 
 #include <cstdint>
 
+#include "convert/mmp_layout.h"
 #include "tests/support/bmp_builder.h"
 
 namespace {
@@ -16,4 +17,6 @@ bool Noise(int x, int y) {
 
 }  // namespace
 
-std::string TestImageBmp() { return BlackWhiteBmp(320, 240, Noise); }
+std::string TestImageBmp() {
+  return BlackWhiteBmp(static_cast<int>(MmpMaxWidth), static_cast<int>(MmpMaxHeight), Noise);
+}

@@ -14,30 +14,41 @@ if(TARGET talvorin-prepare)
   install(TARGETS talvorin-prepare RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
-# Manual pages and the changelog go in compressed, as Debian wants them;
-# gzip -n leaves out the time, so the same sources give the same bytes.
+# The drawing header, as talvorin::draw in the CMake package.
+set_target_properties(talvorin_draw PROPERTIES EXPORT_NAME draw)
+install(TARGETS talvorin_draw EXPORT talvorinTargets)
+install(FILES draw/talvorin_draw.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+
+# Manual pages and the changelog carry the release version of project()
+# where their sources say @PROJECT_VERSION@, and go in compressed, as Debian
+# wants them; gzip -n leaves out the time, so the same sources give the same
+# bytes.
 find_program(GZIP gzip REQUIRED)
+set(configured_dir ${CMAKE_CURRENT_BINARY_DIR}/configured)
 set(compressed_dir ${CMAKE_CURRENT_BINARY_DIR}/compressed)
 set(compressed_files)
 # Each source, then where its compressed copy lies in compressed_dir.
 foreach(source_and_copy IN ITEMS
     "man/talvorin.1;man1/talvorin.1" "man/talvorin-view.1;man1/talvorin-view.1"
     "man/talvorin-prepare.1;man1/talvorin-prepare.1" "man/ja/talvorin.1;ja/man1/talvorin.1"
-    "man/ja/talvorin-prepare.1;ja/man1/talvorin-prepare.1" "packaging/changelog;doc/changelog")
+    "man/ja/talvorin-view.1;ja/man1/talvorin-view.1" "man/ja/talvorin-prepare.1;ja/man1/talvorin-prepare.1"
+    "packaging/changelog;doc/changelog")
   list(GET source_and_copy 0 source)
   list(GET source_and_copy 1 copy)
+  configure_file(${source} ${configured_dir}/${source} @ONLY)
   add_custom_command(
     OUTPUT ${compressed_dir}/${copy}.gz
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/${source} ${compressed_dir}/${copy}
+    COMMAND ${CMAKE_COMMAND} -E copy ${configured_dir}/${source} ${compressed_dir}/${copy}
     COMMAND ${GZIP} -9nf ${compressed_dir}/${copy}
-    DEPENDS ${source}
+    DEPENDS ${configured_dir}/${source}
     VERBATIM)
   list(APPEND compressed_files ${compressed_dir}/${copy}.gz)
 endforeach()
 add_custom_target(compressed_documents ALL DEPENDS ${compressed_files})
 install(FILES ${compressed_dir}/man1/talvorin.1.gz ${compressed_dir}/man1/talvorin-view.1.gz
   ${compressed_dir}/man1/talvorin-prepare.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${compressed_dir}/ja/man1/talvorin.1.gz ${compressed_dir}/ja/man1/talvorin-prepare.1.gz
+install(FILES ${compressed_dir}/ja/man1/talvorin.1.gz ${compressed_dir}/ja/man1/talvorin-view.1.gz
+  ${compressed_dir}/ja/man1/talvorin-prepare.1.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
 install(FILES ${compressed_dir}/doc/changelog.gz packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME talvorin)
@@ -61,9 +72,9 @@ talvorin turns a two-colour BMP of up to 320 x 240 pixels into
 comma-separated byte values that a C file can include, in the MMP layout
 of monochrome LCD and OLED drivers. talvorin-prepare makes such a BMP
 from a PNG, JPEG, GIF, WebP or BMP picture: scaled to the panel,
-thresholded or dithered. talvorin-view shows a converted file in the
-terminal or writes it as a PBM image. A CMake package converts images
-while a project builds.]])
+thresholded or dithered. talvorin-view shows a converted file, or what
+talvorin makes of a BMP, in the terminal or writes it as a PBM image.
+A CMake package converts images while a project builds.]])
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -31,8 +31,8 @@ TBitRule BitRule(const TCanvas& canvas, bool reverse, std::int32_t rows) {
 }
 
 // The rows of one band, copied to a fixed stride, so that the eight bytes
-// of a block lie at fixed distances: 40 bytes, a row of the widest image.
-constexpr std::size_t BandStride = 40;
+// of a block lie at fixed distances: a row of the widest image.
+constexpr std::size_t BandStride = MmpMaxWidth / BlockSide;
 struct TBandRows {
   std::uint8_t Bytes[BlockSide][BandStride];
 };
@@ -75,38 +75,53 @@ std::uint64_t BlockBits(const TBandRows& band, std::size_t at, TBitRule rule) {
   return (indices & rule.Varying) ^ rule.Flip;
 }
 
-// Passes the first `columns` columns of a block to PutByte, left to right;
-// a whole block unrolled, a shift and a call for each value.
-void PutColumns(std::uint64_t bits, std::int32_t columns) {
+// Passes the first `columns` columns of a block to put, left to right; a
+// whole block unrolled, a shift and a call for each value.
+template <typename TPut>
+void PutColumns(std::uint64_t bits, std::int32_t columns, TPut& put) {
 #pragma GCC unroll 8
-  for (std::int32_t j = 0; j < columns; ++j, bits >>= 8) PutByte(static_cast<std::uint8_t>(bits));
+  for (std::int32_t j = 0; j < columns; ++j, bits >>= 8) put(static_cast<std::uint8_t>(bits));
 }
 
-}  // namespace
-
-void WriteMonoMap(const TBitmap& bitmap) {
+// The MMP byte stream, each byte passed to put in order. A template, so
+// that the tool's PutByte is called directly, as if written here.
+template <typename TPut>
+void PackMonoMap(const TBitmap& bitmap, bool reverse, TPut put) {
   const std::int32_t width = bitmap.Width;
   const std::int32_t height = bitmap.Height;
-  PutByte(static_cast<std::uint8_t>(width % 256));
-  PutByte(static_cast<std::uint8_t>(width / 256));
-  PutByte(static_cast<std::uint8_t>(height % 256));
-  PutByte(static_cast<std::uint8_t>(height / 256));
+  put(static_cast<std::uint8_t>(width % 256));
+  put(static_cast<std::uint8_t>(width / 256));
+  put(static_cast<std::uint8_t>(height % 256));
+  put(static_cast<std::uint8_t>(height / 256));
 
   const std::size_t rowLength = static_cast<std::size_t>(width + 7) / 8;
   TBandRows band;
   for (std::int32_t top = 0; top < height; top += BlockSide) {
     const std::int32_t rows = std::min(BlockSide, height - top);
-    const TBitRule rule = BitRule(bitmap.Canvas, Settings.ReverseMode, rows);
-    // In pieces of 320 columns: one for any image the run accepts.
+    const TBitRule rule = BitRule(bitmap.Canvas, reverse, rows);
+    // In pieces of the widest image: one for any image the run accepts.
     for (std::size_t first = 0; first < rowLength; first += BandStride) {
       const std::size_t count = std::min(BandStride, rowLength - first);
       CopyBand(bitmap.Canvas, top, rows, first, band);
       const std::int32_t columns = width - static_cast<std::int32_t>(first) * BlockSide;
       const std::size_t wholeBlocks = std::min(count, static_cast<std::size_t>(columns / BlockSide));
-      for (std::size_t at = 0; at < wholeBlocks; ++at) PutColumns(BlockBits(band, at, rule), BlockSide);
-      if (wholeBlocks < count) PutColumns(BlockBits(band, wholeBlocks, rule), columns % BlockSide);
+      for (std::size_t at = 0; at < wholeBlocks; ++at) PutColumns(BlockBits(band, at, rule), BlockSide, put);
+      if (wholeBlocks < count) PutColumns(BlockBits(band, wholeBlocks, rule), columns % BlockSide, put);
     }
   }
+}
+
+}  // namespace
+
+void WriteMonoMap(const TBitmap& bitmap) {
+  PackMonoMap(bitmap, Settings.ReverseMode, [](std::uint8_t value) { PutByte(value); });
+}
+
+std::vector<std::uint8_t> MonoMapBytes(const TBitmap& bitmap, bool reverse) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(MmpHeaderBytes + static_cast<std::size_t>(bitmap.Width) * MmpBandCount(bitmap.Height));
+  PackMonoMap(bitmap, reverse, [&bytes](std::uint8_t value) { bytes.push_back(value); });
+  return bytes;
 }
 
 std::array<std::uint8_t, 8> BlackBlock(const TBitmap& bitmap, std::int32_t left, std::int32_t top) {

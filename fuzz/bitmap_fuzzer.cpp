@@ -3,7 +3,6 @@
 // written text must hold exactly the expected byte stream in well-formed
 // C-source lines. The first two bytes choose the settings.
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,101 +20,140 @@ namespace {
 
 enum class Outcome { Loads, ReadError, InvalidGraphic };
 
-// What the loading rules say about a file, read by offsets into its bytes.
-struct ModelImage {
+// A little-endian field of the file, by its offset from the file's first
+// byte; bytes past the end read as 0, so a field of a file too short to
+// hold it has a value that no check below relies on.
+struct Field {
+  std::size_t At = 0, Size = 0;
+  bool Signed = false;
+};
+
+std::int64_t Read(std::string_view file, Field field) {
+  std::uint64_t value = 0;
+  for (std::size_t i = 0; i < field.Size; ++i) {
+    const std::size_t at = field.At + i;
+    value |= std::uint64_t{at < file.size() ? static_cast<unsigned char>(file[at]) : 0u} << (8 * i);
+  }
+  if (field.Signed && field.Size == 4) return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+  return static_cast<std::int64_t>(value);
+}
+
+// The two forms of information header, as the format documents them: the
+// fields' places in the file, and the size of a colour-table entry. A
+// field the form lacks has size 0 and reads as 0.
+struct HeaderForm {
+  Field Width, Height, Planes, BitCount, Compression, ImageSize, ColoursUsed;
+  std::uint64_t EntrySize;
+};
+constexpr Field PixelOffset{10, 4}, HeaderSize{14, 4};
+constexpr HeaderForm Core{{18, 2}, {20, 2}, {22, 2}, {24, 2}, {}, {}, {}, 3};
+constexpr HeaderForm Info{{18, 4, true}, {22, 4, true}, {26, 2}, {28, 2}, {30, 4}, {34, 4}, {46, 4}, 4};
+
+// Colour-table entries a bit count implies when the header states none.
+std::uint64_t DefaultColours(std::int64_t bitCount) {
+  switch (bitCount) {
+    case 1:
+      return 2;
+    case 4:
+      return 16;
+    case 8:
+      return 256;
+    default:
+      return 0;
+  }
+}
+
+// What the loading rules say of a file, every value read straight from
+// its bytes.
+struct Expected {
+  std::string_view File;
   Outcome Result = Outcome::Loads;
   std::int64_t Width = 0, Height = 0;
   bool OneBit = false;
-  std::uint64_t Colours = 0;
-  TColor Palette[2] = {clUnreadable, clUnreadable};
-  std::string_view Rows;
-  std::uint64_t RowBytes = 0;
-  bool BottomUp = true;
+  std::uint64_t Colours = 0, Table = 0, Start = 0, RowBytes = 0, ImageSize = 0;
+  bool BottomUp = false;
+  const HeaderForm* Form = &Info;
 
+  // The colour of pixel (x, y), y counted from the top: the entry of the
+  // colour table that the pixel's bit selects; a pixel the file (or the
+  // image-size field) lacks has index 0, an index without an entry no
+  // colour that can be read.
   TColor Colour(std::int64_t x, std::int64_t y) const {
-    const std::uint64_t row = static_cast<std::uint64_t>(BottomUp ? Height - 1 - y : y);
-    const std::uint64_t at = row * RowBytes + static_cast<std::uint64_t>(x / 8);
-    const int index = at < Rows.size() ? (static_cast<unsigned char>(Rows[at]) >> (7 - x % 8)) & 1 : 0;
-    return static_cast<std::uint64_t>(index) < Colours ? Palette[index] : clUnreadable;
+    const auto row = static_cast<std::uint64_t>(BottomUp ? Height - 1 - y : y);
+    const std::uint64_t offset = row * RowBytes + static_cast<std::uint64_t>(x) / 8;
+    const bool present = (ImageSize == 0 || offset < ImageSize) && Start + offset < File.size();
+    const unsigned index = present ? static_cast<unsigned char>(File[Start + offset]) >> (7 - x % 8) & 1u : 0u;
+    if (index >= Colours) return clUnreadable;
+    // Blue, green, red in the file.
+    const Field entry{static_cast<std::size_t>(Table + index * Form->EntrySize), 3};
+    const auto bgr = static_cast<std::uint32_t>(Read(File, entry));
+    return (bgr & 0xFF) << 16 | (bgr & 0xFF00) | bgr >> 16;
   }
 };
 
-std::uint32_t Little(std::string_view bytes, std::size_t at, int count) {
-  std::uint32_t value = 0;
-  for (int i = count - 1; i >= 0; --i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-  return value;
-}
-
-ModelImage Model(std::string_view file) {
-  ModelImage image;
+Expected Model(std::string_view file) {
+  Expected image{.File = file};
+  // An empty file is an empty image.
   if (file.empty()) return image;
-  const auto fails = [&](Outcome outcome) {
-    image.Result = outcome;
-    return image;
+  const std::int64_t headerSize = Read(file, HeaderSize);
+  image.Form = headerSize == 12 ? &Core : &Info;
+  const HeaderForm& form = *image.Form;
+  image.Width = Read(file, form.Width);
+  const std::int64_t height = Read(file, form.Height);
+  const std::int64_t bitCount = Read(file, form.BitCount);
+  image.Colours = static_cast<std::uint64_t>(Read(file, form.ColoursUsed));
+  if (image.Colours == 0) image.Colours = DefaultColours(bitCount);
+  image.Table = 14 + static_cast<std::uint64_t>(headerSize);
+  const std::uint64_t tableEnd = image.Table + image.Colours * form.EntrySize;
+
+  // In turn: the file must reach each length, and then pass that step's
+  // checks.
+  const struct {
+    std::uint64_t Needs;
+    bool Invalid;
+  } steps[] = {
+      {14, file.substr(0, 2) != "BM"},
+      {18, headerSize != 12 && headerSize < 40},
+      {image.Table, Read(file, form.Planes) != 1 || image.Width < 0 || height == INT32_MIN ||
+                        (bitCount == 1 && Read(file, form.Compression) != 0)},
+      {tableEnd, false},
   };
-  if (file.size() < 14) return fails(Outcome::ReadError);
-  if (file.substr(0, 2) != "BM") return fails(Outcome::InvalidGraphic);
-  if (file.size() < 18) return fails(Outcome::ReadError);
-  const std::uint64_t infoSize = Little(file, 14, 4);
-  const bool core = infoSize == 12;
-  if (!core && infoSize < 40) return fails(Outcome::InvalidGraphic);
-  if (file.size() < 14 + (core ? 12 : 40)) return fails(Outcome::ReadError);
-  if (file.size() < 14 + infoSize) return fails(Outcome::ReadError);
-  std::uint32_t planes, bitCount, compression = 0, imageSize = 0;
-  if (core) {
-    image.Width = Little(file, 18, 2);
-    image.Height = Little(file, 20, 2);
-    planes = Little(file, 22, 2);
-    bitCount = Little(file, 24, 2);
-  } else {
-    image.Width = static_cast<std::int32_t>(Little(file, 18, 4));
-    image.Height = static_cast<std::int32_t>(Little(file, 22, 4));
-    planes = Little(file, 26, 2);
-    bitCount = Little(file, 28, 2);
-    compression = Little(file, 30, 4);
-    imageSize = Little(file, 34, 4);
-    image.Colours = Little(file, 46, 4);
-  }
-  if (planes != 1 || image.Width < 0 || image.Height == INT32_MIN) return fails(Outcome::InvalidGraphic);
-  if (bitCount == 1 && compression != 0) return fails(Outcome::InvalidGraphic);
-
-  if (image.Colours == 0) image.Colours = bitCount == 1 ? 2 : bitCount == 4 ? 16 : bitCount == 8 ? 256 : 0;
-  const std::uint64_t entrySize = core ? 3 : 4;
-  const std::uint64_t table = 14 + infoSize;
-  if (file.size() < table + image.Colours * entrySize) return fails(Outcome::ReadError);
-  for (std::uint64_t i = 0; i < 2 && i < image.Colours; ++i) {
-    const std::uint32_t bgr = Little(file, table + i * entrySize, 3);
-    image.Palette[i] = (bgr & 0xFF) << 16 | (bgr & 0xFF00) | bgr >> 16;
+  for (const auto& step : steps) {
+    if (file.size() < step.Needs) {
+      image.Result = Outcome::ReadError;
+      return image;
+    }
+    if (step.Invalid) {
+      image.Result = Outcome::InvalidGraphic;
+      return image;
+    }
   }
 
-  image.BottomUp = image.Height > 0;
-  if (image.Height < 0) image.Height = -image.Height;
+  image.Height = height < 0 ? -height : height;
+  image.BottomUp = height > 0;
   image.OneBit = bitCount == 1;
   image.RowBytes = (static_cast<std::uint64_t>(image.Width) + 31) / 32 * 4;
-  std::uint64_t length = image.RowBytes * static_cast<std::uint64_t>(image.Height);
-  if (imageSize != 0 && imageSize < length) length = imageSize;
-  // The file header's pixel offset counts only past the colour table and inside the file.
-  std::uint64_t start = table + image.Colours * entrySize;
-  const std::uint64_t pixelOffset = Little(file, 10, 4);
-  if (pixelOffset > start && pixelOffset < file.size()) start = pixelOffset;
-  image.Rows = file.substr(start, length);
+  image.ImageSize = static_cast<std::uint64_t>(Read(file, form.ImageSize));
+  // The rows start where the file header says when that lies past the
+  // colour table and inside the file.
+  const auto offset = static_cast<std::uint64_t>(Read(file, PixelOffset));
+  image.Start = offset > tableEnd && offset < file.size() ? offset : tableEnd;
   return image;
 }
 
-std::vector<std::uint8_t> ExpectedStream(const ModelImage& image, bool reverse) {
-  const auto width = static_cast<int>(image.Width), height = static_cast<int>(image.Height);
-  std::vector<std::uint8_t> stream = {static_cast<std::uint8_t>(width & 0xFF), static_cast<std::uint8_t>(width >> 8),
-                                      static_cast<std::uint8_t>(height & 0xFF), static_cast<std::uint8_t>(height >> 8)};
-  for (int top = 0; top < height; top += 8) {
-    for (int x = 0; x < width; ++x) {
-      int byte = 0;
-      for (int y = top; y < top + 8 && y < height; ++y) {
-        if ((image.Colour(x, y) == clBlack) != reverse) byte |= 1 << (y - top);
-      }
-      stream.push_back(static_cast<std::uint8_t>(byte));
-    }
+// Value n of the MMP stream: the width and height, low byte first, then
+// bands of eight rows, one byte per column, bit i being row 8k + i.
+std::uint8_t StreamValue(const Expected& image, std::size_t n, bool reverse) {
+  const auto width = static_cast<std::size_t>(image.Width), height = static_cast<std::size_t>(image.Height);
+  const std::size_t header[] = {width % 256, width / 256, height % 256, height / 256};
+  if (n < 4) return static_cast<std::uint8_t>(header[n]);
+  const std::size_t band = (n - 4) / width, x = (n - 4) % width;
+  unsigned byte = 0;
+  for (std::size_t i = 0; i < 8 && band * 8 + i < height; ++i) {
+    const bool black = image.Colour(static_cast<std::int64_t>(x), static_cast<std::int64_t>(band * 8 + i)) == clBlack;
+    if (black != reverse) byte |= 1u << i;
   }
-  return stream;
+  return static_cast<std::uint8_t>(byte);
 }
 
 // "0xHH" in upper case, or decimal without leading zeros.
@@ -182,11 +220,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Settings.BytesPerLine = data[1] % 62 == 0 ? 0 : data[1] % 62 + 3;
   const std::string_view file(reinterpret_cast<const char*>(data) + 2, size - 2);
 
-  const ModelImage model = Model(file);
+  const Expected model = Model(file);
   TBitmap bitmap;
   Outcome outcome = Outcome::Loads;
   try {
-    bitmap.LoadFromBytes(file);
+    LoadBitmapFromBytes(bitmap, file);
   } catch (const EReadError&) {
     outcome = Outcome::ReadError;
   } catch (const EInvalidGraphic&) {
@@ -199,30 +237,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The checks of the run.
   if (!model.OneBit || model.Width > 320 || model.Height > 240) return 0;
 
-  // The black pixels of every block, against the model; nothing past the image.
-  for (int top = 0; top < bitmap.Height; top += 8) {
-    const int rows = std::min(8, bitmap.Height - top);
-    for (int left = 0; left < bitmap.Width; left += 8) {
-      const int columns = std::min(8, bitmap.Width - left);
-      const std::array<std::uint8_t, 8> block = BlackBlock(bitmap, left, top);
-      for (int j = 0; j < 8; ++j) {
-        for (int i = 0; i < 8; ++i) {
-          const bool black = j < columns && i < rows && model.Colour(left + j, top + i) == clBlack;
-          FUZZ_CHECK(((block[j] >> i) & 1) == (black ? 1 : 0));
-        }
-      }
-    }
-  }
   if (Settings.BytesPerLine == 0) Settings.BytesPerLine = bitmap.Width;
   std::string text;
   ResetWriter(text);
   WriteMonoMap(bitmap);
   FinishOutput();
 
-  const std::vector<std::uint8_t> stream = ExpectedStream(model, Settings.ReverseMode);
-  FUZZ_CHECK(stream.size() ==
-             4 + static_cast<std::size_t>(model.Width) * static_cast<std::size_t>((model.Height + 7) / 8));
+  std::vector<std::uint8_t> stream(4 + static_cast<std::size_t>(model.Width * ((model.Height + 7) / 8)));
+  for (std::size_t n = 0; n < stream.size(); ++n) stream[n] = StreamValue(model, n, Settings.ReverseMode);
   FUZZ_CHECK(TotalByteCount == static_cast<std::int32_t>(stream.size()));
   CheckText(text, stream);
+  FUZZ_CHECK(MonoMapBytes(bitmap, Settings.ReverseMode) == stream);
   return 0;
 }

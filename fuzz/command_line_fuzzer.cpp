@@ -1,6 +1,7 @@
 // Any bytes as a Windows command line: split into arguments, read into the
 // settings, and every argument read as an integer, each checked against a
 // plain model of the rules.
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -48,23 +49,24 @@ void CheckSplit(std::string_view line, const std::vector<std::string>& arguments
   }
 }
 
-// The integer rules read with the standard library's own number parser.
+// The integer text of a number option: blanks, then "$" and hexadecimal
+// digits, or an optional sign and decimal digits; nothing after them. The
+// value is read with the standard library's own number parser.
 std::optional<std::int32_t> ModelInteger(std::string_view text) {
-  const std::size_t start = text.find_first_not_of(' ');
-  if (start == std::string_view::npos) return std::nullopt;
-  text.remove_prefix(start);
-  const bool hex = text[0] == '$';
-  const bool negative = text[0] == '-';
-  if (hex || negative || text[0] == '+') text.remove_prefix(1);
+  text.remove_prefix(std::min(text.size(), text.find_first_not_of(' ')));
+  const bool hex = text.starts_with('$');
+  const bool negative = text.starts_with('-');
+  if (hex || negative || text.starts_with('+')) text.remove_prefix(1);
+  const std::string_view digits = hex ? "0123456789abcdefABCDEF" : "0123456789";
+  if (text.empty() || text.find_first_not_of(digits) != std::string_view::npos) return std::nullopt;
   std::uint64_t value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value, hex ? 16 : 10);
-  if (text.empty() || error != std::errc{} || stop != end) return std::nullopt;
-  if (hex) {
-    if (value > 0xFFFFFFFF) return std::nullopt;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+  if (std::from_chars(text.data(), text.data() + text.size(), value, hex ? 16 : 10).ec != std::errc{}) {
+    return std::nullopt;
   }
-  if (value > (negative ? 0x80000000u : 0x7FFFFFFFu)) return std::nullopt;
+  // Hexadecimal is a 32-bit pattern; decimal a signed 32-bit number.
+  const std::uint64_t largest = hex ? 0xFFFFFFFF : negative ? 0x80000000 : 0x7FFFFFFF;
+  if (value > largest) return std::nullopt;
+  if (hex) return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
   return static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value));
 }
 
@@ -80,35 +82,71 @@ void CheckInteger(std::string_view text) {
   FUZZ_CHECK(TryStrToInt("  $" + std::string(hex, end)) == value);
 }
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+std::string Upper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
-  return lower;
+  return upper;
 }
 
-// What the command line should leave in the settings, and what it asks for.
-TCommandLine ModelArguments(const std::vector<std::string>& arguments, TConvertSettings& settings) {
-  if (arguments.empty()) return TCommandLine::Syntax;
-  settings.InputFileName = arguments[0];
-  for (std::size_t i = 1; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument[0] != '/') return TCommandLine::Refused;
-    const std::string lower = Lower(argument);
-    if (lower == "/dec") {
-      settings.DecimalMode = true;
-    } else if (lower == "/rev") {
-      settings.ReverseMode = true;
-    } else if (lower == "/nmmp") {
-      settings.MonoMapMode = false;
-    } else {
-      const std::optional<std::int32_t> value = ModelInteger(std::string_view(argument).substr(1));
-      if (!value || (*value != 0 && (*value < 4 || *value > 64))) return TCommandLine::Refused;
-      settings.BytesPerLine = *value;
+// The word switches, each setting one field, compared without case.
+struct WordSwitch {
+  std::string_view Name;
+  bool TConvertSettings::*Field;
+  bool Value;
+};
+constexpr WordSwitch WordSwitches[] = {
+    {"/DEC", &TConvertSettings::DecimalMode, true},
+    {"/REV", &TConvertSettings::ReverseMode, true},
+    {"/NMMP", &TConvertSettings::MonoMapMode, false},
+};
+
+const WordSwitch* WordSwitchOf(const std::string& argument) {
+  for (const WordSwitch& word : WordSwitches) {
+    if (Upper(argument) == word.Name) return &word;
+  }
+  return nullptr;
+}
+
+// The bytes per line a number option sets: 0 or from 4 to 64.
+std::optional<std::int32_t> BytesPerLineOf(const std::string& argument) {
+  if (!argument.starts_with('/') || WordSwitchOf(argument) != nullptr) return std::nullopt;
+  const std::optional<std::int32_t> value = ModelInteger(std::string_view(argument).substr(1));
+  if (value && (*value == 0 || (*value >= 4 && *value <= 64))) return value;
+  return std::nullopt;
+}
+
+bool Accepted(const std::string& argument) {
+  return WordSwitchOf(argument) != nullptr || BytesPerLineOf(argument).has_value();
+}
+
+struct Expectation {
+  TArgumentsOutcome Asked;
+  TConvertSettings Settings;
+};
+
+// What the arguments ask for, and the settings they leave: the input name
+// first; then every switch before the first argument that is refused has
+// taken effect, a word switch once seen for good, the last number option
+// over the ones before it.
+Expectation Expect(const std::vector<std::string>& arguments) {
+  Expectation expected{TArgumentsOutcome::Syntax, {}};
+  if (arguments.empty()) return expected;
+  expected.Settings.InputFileName = arguments[0];
+  const auto switches = arguments.begin() + 1;
+  const auto refused = std::find_if_not(switches, arguments.end(), Accepted);
+  expected.Asked = refused == arguments.end() ? TArgumentsOutcome::Convert : TArgumentsOutcome::Refused;
+  const std::vector<std::string> taken(switches, refused);
+  for (const WordSwitch& word : WordSwitches) {
+    if (std::ranges::any_of(taken, [&](const std::string& argument) { return WordSwitchOf(argument) == &word; })) {
+      expected.Settings.*word.Field = word.Value;
     }
   }
-  return TCommandLine::Convert;
+  const auto number = std::ranges::find_if(
+      taken.rbegin(), taken.rend(), [](const std::string& argument) { return BytesPerLineOf(argument).has_value(); });
+  if (number != taken.rend()) expected.Settings.BytesPerLine = *BytesPerLineOf(*number);
+  return expected;
 }
 
 }  // namespace
@@ -125,14 +163,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!arguments.empty()) arguments.erase(arguments.begin());
   Settings.InputFileName.clear();
   SetDefaultSettings();
-  TConvertSettings expected = Settings;
-  const TCommandLine asked = ReadArguments(arguments);
-  FUZZ_CHECK(asked == ModelArguments(arguments, expected));
-  FUZZ_CHECK(Settings.InputFileName == expected.InputFileName);
-  FUZZ_CHECK(Settings.BytesPerLine == expected.BytesPerLine);
-  FUZZ_CHECK(Settings.ReverseMode == expected.ReverseMode);
-  FUZZ_CHECK(Settings.DecimalMode == expected.DecimalMode);
-  FUZZ_CHECK(Settings.MonoMapMode == expected.MonoMapMode);
-  FUZZ_CHECK(Settings.BytesPerLine == 0 || (Settings.BytesPerLine >= 4 && Settings.BytesPerLine <= 64));
+  const TArgumentsOutcome asked = ReadArguments(arguments);
+  const Expectation expected = Expect(arguments);
+  FUZZ_CHECK(asked == expected.Asked);
+  FUZZ_CHECK(Settings.InputFileName == expected.Settings.InputFileName);
+  FUZZ_CHECK(Settings.BytesPerLine == expected.Settings.BytesPerLine);
+  FUZZ_CHECK(Settings.ReverseMode == expected.Settings.ReverseMode);
+  FUZZ_CHECK(Settings.DecimalMode == expected.Settings.DecimalMode);
+  FUZZ_CHECK(Settings.MonoMapMode == expected.Settings.MonoMapMode);
   return 0;
 }

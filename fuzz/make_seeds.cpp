@@ -1,5 +1,5 @@
 // Writes the seed corpus of the fuzz targets into the folder given:
-// bitmap/, command_line/ and file_name/. The files are kept in the
+// bitmap/, command_line/, file_name/ and viewer/. The files are kept in the
 // repository; run this again after changing it.
 #include <filesystem>
 #include <fstream>
@@ -65,5 +65,12 @@ int main(int argc, char** argv) {
   Seed("file_name", "folders", "dir.old\\sub:x/picture");
   Seed("file_name", "shift_jis_trail", "a.\x83\x5C");
   Seed("file_name", "utf8", "\xE3\x81\x82.BMP");
+
+  Seed("viewer", "converted", "0x05,0x00,0x0A,0x00,\r\n0x01,0x02,0x84,0x48,0x30,\r\n0x02,0x01,0x00,0x00,0x00\r\n");
+  Seed("viewer", "declaration_with_include",
+       "#include <avr/pgmspace.h>\n/* 2 x 9 */\nstatic const unsigned char logo[] PROGMEM = {\n"
+       "  2, 0, 011, 0, // header\n#include \"band.c\"\n};\n");
+  Seed("viewer", "bmp", MakeBmp(Checkerboard(10, 9)));
+  Seed("viewer", "png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
   return 0;
 }

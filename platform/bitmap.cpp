@@ -5,11 +5,11 @@
 
 #include "platform/console_texts.h"
 #include "platform/failures.h"
-#include "platform/os.h"
+#include "platform/internal/os.h"
 
 namespace {
 
-// Where the loader's bytes come from.
+// Where the loader's bytes come from: a file, or bytes held in memory.
 class TByteSource {
  public:
   virtual ~TByteSource() = default;
@@ -18,24 +18,6 @@ class TByteSource {
   virtual void Read(void* to, std::size_t count) = 0;
   virtual void Skip(std::uint64_t count) = 0;
 };
-
-class TFileSource final : public TByteSource {
- public:
-  explicit TFileSource(const std::string& name) : handle_(OsOpenInput(name)) {}
-  ~TFileSource() override { OsCloseInput(handle_); }
-  TFileSource(const TFileSource&) = delete;
-  TFileSource& operator=(const TFileSource&) = delete;
-  std::uint64_t Remaining() override { return OsRemaining(handle_); }
-  void Read(void* to, std::size_t count) override { OsRead(handle_, to, count); }
-  void Skip(std::uint64_t count) override { OsSkip(handle_, count); }
-
- private:
-  OsHandle handle_;
-};
-
-[[noreturn]] void RaiseInvalidGraphic(TSourceLocation where = TSourceLocation::current()) {
-  throw EInvalidGraphic(std::string(Text(TextId::InvalidBitmap)), where);
-}
 
 class TMemorySource final : public TByteSource {
  public:
@@ -56,6 +38,24 @@ class TMemorySource final : public TByteSource {
  private:
   std::string_view bytes_;
 };
+
+class TFileSource final : public TByteSource {
+ public:
+  explicit TFileSource(const std::string& name) : handle_(OsOpenInput(name)) {}
+  ~TFileSource() override { OsCloseInput(handle_); }
+  TFileSource(const TFileSource&) = delete;
+  TFileSource& operator=(const TFileSource&) = delete;
+  std::uint64_t Remaining() override { return OsRemaining(handle_); }
+  void Read(void* to, std::size_t count) override { OsRead(handle_, to, count); }
+  void Skip(std::uint64_t count) override { OsSkip(handle_, count); }
+
+ private:
+  OsHandle handle_;
+};
+
+[[noreturn]] void RaiseInvalidGraphic(TSourceLocation where = TSourceLocation::current()) {
+  throw EInvalidGraphic(std::string(Text(TextId::InvalidBitmap)), where);
+}
 
 std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 std::uint32_t U32(const std::uint8_t* p) {
@@ -157,11 +157,16 @@ void ReadRows(TByteSource& in, const THeaders& headers, TBitmap& bitmap) {
   canvas.RowStep = bottomUp ? -rowBytes : rowBytes;
   std::uint64_t wanted = static_cast<std::uint64_t>(rowBytes) * static_cast<std::uint64_t>(bitmap.Height);
   if (headers.ImageSize != 0) wanted = std::min<std::uint64_t>(wanted, headers.ImageSize);
-  canvas.Rows.resize(static_cast<std::size_t>(std::min(wanted, in.Remaining())));
-  in.Read(canvas.Rows.data(), canvas.Rows.size());
+  const auto stored = static_cast<std::size_t>(std::min(wanted, in.Remaining()));
+  // Left uninitialised: the file's bytes overwrite them at once, and
+  // zeroing them first would take more instructions than all the rest of
+  // the loading.
+  canvas.RowStorage.reset(new std::uint8_t[stored]);
+  in.Read(canvas.RowStorage.get(), stored);
+  canvas.Rows = {canvas.RowStorage.get(), stored};
 }
 
-void Load(TBitmap& bitmap, TByteSource& in) {
+void LoadBitmap(TBitmap& bitmap, TByteSource& in) {
   bitmap = TBitmap{};
   // An empty file is an empty image.
   if (in.Remaining() == 0) return;
@@ -182,10 +187,10 @@ void Load(TBitmap& bitmap, TByteSource& in) {
 
 void TBitmap::LoadFromFile(const std::string& name) {
   TFileSource source(name);
-  Load(*this, source);
+  LoadBitmap(*this, source);
 }
 
-void TBitmap::LoadFromBytes(std::string_view bytes) {
+void LoadBitmapFromBytes(TBitmap& bitmap, std::string_view bytes) {
   TMemorySource source(bytes);
-  Load(*this, source);
+  LoadBitmap(bitmap, source);
 }

@@ -3,18 +3,19 @@
 #include <string>
 
 #include "platform/console_texts.h"
-#include "platform/os.h"
+#include "platform/internal/os.h"
 
 void StartConsole() {
   OsPrepareProcess();
-  UseUtf8Texts(OsConsoleWantsUtf8());
+  const OsConsoleForm form = OsConsoleTextForm();
+  UseConsoleForm(form.Utf8, form.CrLf ? "\r\n" : "\n");
 }
 
-bool ConsoleWantsUtf8() { return OsConsoleWantsUtf8(); }
+bool ConsoleWantsUtf8() { return OsConsoleTextForm().Utf8; }
 
 void WriteConsoleLine(std::string_view text) {
   std::string line(text);
-  line += "\r\n";
+  line += LineEnd();
   WriteConsole(line);
 }
 

@@ -4,9 +4,15 @@
 
 namespace {
 bool Utf8Wanted = false;
+std::string_view LineEndWanted = "\r\n";
+}  // namespace
+
+void UseConsoleForm(bool utf8, std::string_view lineEnd) {
+  Utf8Wanted = utf8;
+  LineEndWanted = lineEnd;
 }
 
-void UseUtf8Texts(bool utf8) { Utf8Wanted = utf8; }
+std::string_view LineEnd() { return LineEndWanted; }
 
 std::string_view Text(TextId id) {
   const auto index = static_cast<std::size_t>(id);

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/console_texts.h"
 #include "platform/failures.h"
+#include "platform/internal/failure_report_text.h"
 
 std::string FailureReportText(std::string_view kind, std::string_view program, std::uint32_t location,
                               std::string_view message) {
@@ -17,7 +18,7 @@ std::string FailureReportText(std::string_view kind, std::string_view program, s
   report += '\n';
   report += message;
   if (!message.empty() && message.back() != '.') report += '.';
-  report += "\r\n";
+  report += LineEnd();
   return report;
 }
 

@@ -1,6 +1,6 @@
 #include "platform/file_names.h"
 
-#include "platform/os.h"
+#include "platform/internal/os.h"
 
 namespace {
 

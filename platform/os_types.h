@@ -1,6 +1,6 @@
 #pragma once
 // What platform's own records hold of the operating system's files; the
-// services themselves stay in os.h, inside platform/.
+// services themselves stay in platform/internal/os.h.
 #include <cstdint>
 
 using OsHandle = std::intptr_t;

@@ -1,7 +1,7 @@
 #include "platform/text_file.h"
 
 #include "platform/failures.h"
-#include "platform/os.h"
+#include "platform/internal/os.h"
 
 namespace {
 

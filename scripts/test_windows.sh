@@ -17,7 +17,8 @@ cmake --build "$linux_build" -j "$(nproc)" --target end_to_end_tests
 cmake --preset windows -B "$build" -DTALVORIN_WERROR=ON
 cmake --build "$build" -j "$(nproc)" --target talvorin talvorin_launch
 # Debian's python3-pefile belongs to the system's Python, whatever else is on PATH.
-/usr/bin/python3 tests/windows/version_record_test.py "$build/talvorin.exe"
+release=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+/usr/bin/python3 tests/windows/version_record_test.py "$build/talvorin.exe" "$release"
 
 # A Japanese locale whose character set Wine knows as CP932: the ANSI code
 # page is 932 and file names and arguments keep their CP932 bytes between

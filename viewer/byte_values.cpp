@@ -1,7 +1,6 @@
 #include "viewer/byte_values.h"
 
 #include <optional>
-#include <string>
 
 #include "viewer/view_error.h"
 
@@ -48,10 +47,6 @@ std::string Printable(std::string_view token) {
   return text;
 }
 
-[[noreturn]] void RaiseAtLine(int line, const std::string& problem) {
-  throw ViewError("line " + std::to_string(line) + ": " + problem);
-}
-
 // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "'" + string.
 std::string Quoted(std::string_view text) {
   std::string quoted(1, '\'');
@@ -60,32 +55,58 @@ std::string Quoted(std::string_view text) {
   return quoted;
 }
 
+// A comma, or the text of what stands between commas, and where it is.
+struct TToken {
+  std::string_view Text;
+  const ValuesPiece* Piece;
+  int Line;
+};
+
+std::vector<TToken> Tokens(const std::vector<ValuesPiece>& pieces) {
+  std::vector<TToken> tokens;
+  for (const ValuesPiece& piece : pieces) {
+    const std::string_view text = piece.Text;
+    int line = piece.FirstLine;
+    for (std::size_t at = 0; at < text.size();) {
+      if (IsBlank(text[at])) {
+        if (text[at++] == '\n') ++line;
+        continue;
+      }
+      std::size_t end = at + 1;
+      if (text[at] != ',') {
+        while (end < text.size() && text[end] != ',' && !IsBlank(text[end])) ++end;
+      }
+      tokens.push_back({text.substr(at, end - at), &piece, line});
+      at = end;
+    }
+  }
+  return tokens;
+}
+
+[[noreturn]] void Raise(const TToken& token, const std::string& problem) {
+  std::string message = token.Piece->File.empty() ? "" : token.Piece->File + ": ";
+  message += "line " + std::to_string(token.Line) + ": " + problem;
+  throw ViewError(message);
+}
+
 }  // namespace
 
-std::vector<std::uint8_t> ReadByteValues(std::string_view text) {
+std::vector<std::uint8_t> ReadByteValues(const std::vector<ValuesPiece>& pieces) {
   std::vector<std::uint8_t> values;
-  int line = 1;
-  std::size_t at = 0;
-  const auto skipBlanks = [&] {
-    for (; at < text.size() && IsBlank(text[at]); ++at) {
-      if (text[at] == '\n') ++line;
-    }
-  };
-  skipBlanks();
-  while (at < text.size()) {
-    std::size_t end = at;
-    while (end < text.size() && text[end] != ',' && !IsBlank(text[end])) ++end;
-    const std::string_view token = text.substr(at, end - at);
-    if (token.empty()) RaiseAtLine(line, "a value is missing before ','");
-    const std::optional<std::uint8_t> value = ByteValue(token);
-    if (!value) RaiseAtLine(line, Quoted(token) + " is not a byte value (0 to 255)");
+  bool commaNext = false;
+  for (const TToken& token : Tokens(pieces)) {
+    const bool comma = token.Text == ",";
+    if (commaNext && !comma) Raise(token, "',' expected before " + Quoted(token.Text));
+    if (!commaNext && comma) Raise(token, "a value is missing before ','");
+    commaNext = !comma;
+    if (comma) continue;
+    const std::optional<std::uint8_t> value = ByteValue(token.Text);
+    if (!value) Raise(token, Quoted(token.Text) + " is not a byte value (0 to 255)");
     values.push_back(*value);
-    at = end;
-    skipBlanks();
-    if (at == text.size()) break;
-    if (text[at] != ',') RaiseAtLine(line, "',' expected before " + Quoted(text.substr(at)));
-    ++at;
-    skipBlanks();
   }
   return values;
+}
+
+std::vector<std::uint8_t> ReadByteValues(std::string_view text) {
+  return ReadByteValues(std::vector<ValuesPiece>{{"", 1, std::string(text)}});
 }

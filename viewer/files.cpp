@@ -21,6 +21,12 @@ std::string ReadWholeFile(const std::string& name) {
   return bytes;
 }
 
+bool NameExists(const std::string& name) {
+  std::error_code error;
+  static_cast<void>(std::filesystem::status(name, error));
+  return !error || (error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory);
+}
+
 void WriteWholeFile(const std::string& name, const std::string& bytes) {
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -1,15 +1,20 @@
-// talvorin-view: shows what a file converted by talvorin holds, before the
-// bytes go into a firmware image.
+// talvorin-view: shows what a file converted by talvorin holds, or what
+// talvorin would make of a BMP, before the bytes go into a firmware image.
 #include <iostream>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "platform/console.h"
+#include "viewer/bmp_image.h"
 #include "viewer/byte_values.h"
 #include "viewer/c_source.h"
+#include "viewer/file_kind.h"
 #include "viewer/files.h"
+#include "viewer/layout.h"
 #include "viewer/mono_image.h"
 #include "viewer/render.h"
+#include "viewer/terminal.h"
 #include "viewer/view_arguments.h"
 #include "viewer/view_error.h"
 
@@ -23,13 +28,38 @@ int Fail(const std::string& message, int status) {
   return status;
 }
 
-MonoImage ReadImage(const ViewOptions& options) {
-  const std::string text = ReadWholeFile(options.InputFile);
+// Messages about the file as a whole name it first.
+template <typename Read>
+MonoImage Named(const std::string& name, Read read) {
   try {
-    return ImageFromValues(ReadByteValues(ValuesText(text)), options.Width);
+    return read();
   } catch (const ViewError& error) {
-    throw ViewError(options.InputFile + ": " + error.what());
+    throw ViewError(name + ": " + error.what());
   }
+}
+
+MonoImage ReadImage(const ViewOptions& options) {
+  const std::string& name = options.InputFile;
+  const std::string bytes = ReadWholeFile(name);
+  const FileContent content = ContentOf(bytes);
+  switch (content.Kind) {
+    case FileKind::Other:
+      throw ViewError(name + ": " + content.Found);
+    case FileKind::Bmp:
+      if (options.Width) throw ViewError("--width is for a file of values without the MMP header, not a BMP");
+      return Named(name, [&] { return ImageFromBmp(bytes, options.Reverse); });
+    case FileKind::Text:
+      break;
+  }
+  if (options.Reverse) throw ViewError("--reverse is for a BMP: the bits of " + name + " are set already");
+  const std::vector<std::uint8_t> values =
+      ReadByteValues(ValuesPieces(name, bytes, {options.IncludeFolders, NameExists, ReadWholeFile}));
+  return Named(name, [&] { return ImageFromValues(values, options.Width); });
+}
+
+std::string TerminalPicture(const MonoImage& image, const ViewOptions& options) {
+  const std::size_t columns = OutputColumns();
+  return TerminalText(image, FitLayout(image.Width, columns, ConsoleWantsUtf8(), options.FullSize), columns);
 }
 
 }  // namespace
@@ -48,7 +78,7 @@ int main(int argc, char** argv) {
     } else if (options.PbmFile) {
       WriteWholeFile(*options.PbmFile, PbmBytes(ReadImage(options)));
     } else {
-      WriteStandardOutput(HalfBlockText(ReadImage(options)));
+      WriteStandardOutput(TerminalPicture(ReadImage(options), options));
     }
     return 0;
   } catch (const ViewError& error) {

@@ -16,6 +16,22 @@ bool PixelIsSet(const MonoImage& image, std::size_t x, std::size_t y) {
   return (image.Bands[y / MmpRowsPerBand * image.Width + x] >> (y % MmpRowsPerBand) & 1) != 0;
 }
 
+MonoImage Shrunk(const MonoImage& image, std::size_t factor) {
+  MonoImage shrunk;
+  shrunk.Width = (image.Width + factor - 1) / factor;
+  shrunk.Height = (image.Height + factor - 1) / factor;
+  shrunk.Bands.assign(shrunk.Width * MmpBandCount(shrunk.Height), 0);
+  for (std::size_t y = 0; y < image.Height; ++y) {
+    const std::size_t row = y / factor;
+    for (std::size_t x = 0; x < image.Width; ++x) {
+      if (!PixelIsSet(image, x, y)) continue;
+      shrunk.Bands[row / MmpRowsPerBand * shrunk.Width + x / factor] |=
+          static_cast<std::uint8_t>(1 << (row % MmpRowsPerBand));
+    }
+  }
+  return shrunk;
+}
+
 MonoImage ImageFromValues(std::vector<std::uint8_t> values, std::optional<std::size_t> width) {
   const std::string count = std::to_string(values.size());
   MonoImage image;

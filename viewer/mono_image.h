@@ -14,6 +14,10 @@ struct MonoImage {
 
 bool PixelIsSet(const MonoImage& image, std::size_t x, std::size_t y);
 
+// The image at 1/factor of its size: a pixel is set when any pixel of the
+// factor x factor square it stands for is set, so that thin lines stay.
+MonoImage Shrunk(const MonoImage& image, std::size_t factor);
+
 // The image of a converted file's values. Without a width the first four
 // values are the MMP header (width and height, low byte first) and the
 // bands must fill exactly that size. With a width the file holds band bytes

@@ -5,13 +5,19 @@
 #include "viewer/view_error.h"
 
 const char* const ViewUsage =
-    "usage: talvorin-view FILE.c [--pbm OUT.pbm] [--width N]\n"
-    "Shows a file converted by talvorin in the terminal, set bits as blocks,\n"
-    "or writes it as a PBM image, set bits black. In a C file that declares\n"
-    "the array, the values are those of its first { ... } initializer.\n"
-    "  --pbm OUT.pbm  write the PBM file instead of showing the image\n"
+    "usage: talvorin-view FILE [--full-size] [--pbm OUT.pbm] [--reverse]\n"
+    "                          [--width N] [-I DIR]...\n"
+    "Shows a file converted by talvorin, or a one-bit BMP as talvorin would\n"
+    "convert it, in the terminal: the pixels a display lights as ink, fitted\n"
+    "to the terminal's width, inside a frame. In a C file that declares the\n"
+    "array, the values are those of its first { ... } initializer, and the\n"
+    "#include lines in it are followed.\n"
+    "  --full-size    half blocks at full size, however wide the terminal\n"
+    "  --pbm OUT.pbm  write a PBM file, lit pixels black, instead of showing it\n"
+    "  --reverse      for a BMP: the pixels that talvorin /REV lights\n"
     "  --width N      the file has no MMP header: N columns, 8 rows per band\n"
-    "Both options also take their value after '=' (--pbm=OUT.pbm).\n";
+    "  -I DIR         look for included files in DIR too, after the file's folder\n"
+    "--pbm and --width also take their value after '=' (--pbm=OUT.pbm).\n";
 
 namespace {
 
@@ -42,20 +48,29 @@ ViewOptions ReadViewArguments(const std::vector<std::string>& arguments) {
       options.Help = true;
       return options;
     }
-    // "--pbm=FILE" is "--pbm FILE".
+    // "--pbm=FILE" is "--pbm FILE", and "-IDIR" is "-I DIR", as compilers take it.
     std::optional<std::string> attached;
     if (const std::size_t equals = argument.find('='); argument.starts_with("--") && equals != std::string::npos) {
       attached = argument.substr(equals + 1);
       argument.resize(equals);
+    } else if (argument.starts_with("-I") && argument.size() > 2) {
+      attached = argument.substr(2);
+      argument.resize(2);
     }
-    if (argument == "--pbm" || argument == "--width") {
+    if (argument == "--pbm" || argument == "--width" || argument == "-I") {
       if (attached ? attached->empty() : i + 1 == arguments.size()) throw ViewError(argument + " needs a value");
       const std::string value = attached ? *attached : arguments[++i];
       if (argument == "--pbm") {
         options.PbmFile = value;
-      } else {
+      } else if (argument == "--width") {
         options.Width = WidthValue(value);
+      } else {
+        options.IncludeFolders.push_back(value);
       }
+    } else if (!attached && argument == "--reverse") {
+      options.Reverse = true;
+    } else if (!attached && argument == "--full-size") {
+      options.FullSize = true;
     } else if (attached || (argument.size() > 1 && argument[0] == '-')) {
       throw ViewError("unknown option " + arguments[i]);
     } else if (haveInput) {

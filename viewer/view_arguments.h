@@ -10,6 +10,12 @@ struct ViewOptions {
   std::optional<std::string> PbmFile;
   // Columns of a file without the MMP header.
   std::optional<std::size_t> Width;
+  // Folders to look for included files in, in order (-I).
+  std::vector<std::string> IncludeFolders;
+  // For a BMP: the pixels /REV sets.
+  bool Reverse = false;
+  // Half blocks at full size, whatever the terminal's width.
+  bool FullSize = false;
   bool Help = false;
 };
 

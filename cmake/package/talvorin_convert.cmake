@@ -5,7 +5,6 @@
 # own, and OUTPUT appears only once it is complete: an interrupted run leaves
 # nothing that would look up to date.
 cmake_path(GET INPUT FILENAME input_name)
-cmake_path(GET OUTPUT FILENAME output_name)
 set(work ${OUTPUT}.work)
 file(REMOVE_RECURSE ${work} ${OUTPUT})
 file(MAKE_DIRECTORY ${work})
@@ -15,8 +14,6 @@ if(NOT copy_result STREQUAL "0")
   message(FATAL_ERROR "talvorin: cannot read ${INPUT}: ${copy_result}")
 endif()
 
-# The build log wants the console text in UTF-8, whatever the user's locale.
-set(ENV{LC_ALL} C.UTF-8)
 execute_process(
   COMMAND ${TALVORIN} ${input_name} ${SWITCHES}
   WORKING_DIRECTORY ${work}
@@ -24,7 +21,9 @@ execute_process(
   ERROR_VARIABLE console
   RESULT_VARIABLE status)
 if(status STREQUAL "0")
-  file(RENAME ${work}/${output_name} ${OUTPUT})
+  # talvorin names it after the input; OUTPUT may have a name of its own.
+  cmake_path(GET INPUT STEM LAST_ONLY input_stem)
+  file(RENAME ${work}/${input_stem}.c ${OUTPUT})
 endif()
 file(REMOVE_RECURSE ${work})
 if(status STREQUAL "0")

@@ -1,4 +1,4 @@
-#include "platform/os.h"
+#include "platform/internal/os.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -19,17 +19,28 @@ namespace {
   throw EInOutError(OsErrorMessage(errno), where);
 }
 
-bool NamesUtf8(std::string_view locale) {
-  std::string lower;
-  for (const char c : locale) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+// The code set of a locale name such as ja_JP.SJIS@user: after the ".",
+// up to any "@".
+std::string CodeSetOf(std::string_view locale) {
+  const std::size_t dot = locale.find('.');
+  if (dot == std::string_view::npos) return {};
+  const std::string_view codeSet = locale.substr(dot + 1, locale.find('@', dot) - dot - 1);
+  std::string upper;
+  for (const char c : codeSet) upper += static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  return upper;
 }
 
-// The locale's character set as setlocale would find it, without loading one.
-bool LocaleIsUtf8() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return NamesUtf8(value);
+// The first locale variable that is set and not empty decides, as for
+// setlocale; only its name is read, so the locale need not be installed.
+bool LocaleNamesShiftJis() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value == nullptr || *value == '\0') continue;
+    const std::string codeSet = CodeSetOf(value);
+    for (const char* name : {"SJIS", "SHIFT_JIS", "SHIFT-JIS", "CP932", "MS932", "WINDOWS-31J", "PCK"}) {
+      if (codeSet == name) return true;
+    }
+    return false;
   }
   return false;
 }
@@ -147,5 +158,9 @@ void OsPrepareProcess() {
 }
 
 // Wherever the text goes, a terminal, a pipe to less or grep, or a log
-// file, it is read in the locale's character set.
-bool OsConsoleWantsUtf8() { return LocaleIsUtf8(); }
+// file, it is read in the locale's code set. CP932 only when the locale
+// says so: a C locale, or none at all, is most often read as UTF-8 today.
+OsConsoleForm OsConsoleTextForm() {
+  const bool shiftJis = LocaleNamesShiftJis();
+  return {.Utf8 = !shiftJis, .CrLf = shiftJis};
+}

@@ -1,4 +1,4 @@
-#include "platform/os.h"
+#include "platform/internal/os.h"
 
 #include <windows.h>
 
@@ -155,7 +155,8 @@ void OsPrepareProcess() {
   SetErrorMode(SEM_FAILCRITICALERRORS);
 }
 
-bool OsConsoleWantsUtf8() {
+OsConsoleForm OsConsoleTextForm() {
   DWORD mode = 0;
-  return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0 && GetConsoleOutputCP() == CP_UTF8;
+  const bool utf8 = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0 && GetConsoleOutputCP() == CP_UTF8;
+  return {.Utf8 = utf8, .CrLf = true};
 }

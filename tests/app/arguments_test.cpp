@@ -6,11 +6,12 @@
 
 namespace {
 
-constexpr TCommandLine Convert = TCommandLine::Convert, Syntax = TCommandLine::Syntax, Refused = TCommandLine::Refused;
+constexpr TArgumentsOutcome Convert = TArgumentsOutcome::Convert, Syntax = TArgumentsOutcome::Syntax,
+                            Refused = TArgumentsOutcome::Refused;
 
 struct ArgumentsCase {
   std::vector<std::string> arguments;
-  TCommandLine outcome;
+  TArgumentsOutcome outcome;
   std::int32_t bytesPerLine;
   bool reverse, decimal, monoMap;
 };

@@ -6,6 +6,8 @@
 
 #include "convert/settings.h"
 #include "convert/writer.h"
+#include "platform/bitmap.h"
+#include "tests/support/checkerboard.h"
 #include "tests/support/conversion.h"
 
 namespace {
@@ -26,7 +28,6 @@ Bytes Join(std::initializer_list<Bytes> parts) {
 
 constexpr Rgb Red{255, 0, 0}, Blue{0, 0, 255}, DarkGrey{1, 1, 1};
 
-int Checkerboard(int x, int y) { return (x + y) % 2 == 0 ? 1 : 0; }
 int AllOne(int, int) { return 1; }
 int AllZero(int, int) { return 0; }
 // Index 1 on the top row and the left column only.
@@ -46,22 +47,26 @@ TEST_P(MonoMapTest, PacksTheStream) {
   SetDefaultSettings();
   Settings.ReverseMode = GetParam().reverse;
   Settings.BytesPerLine = 64;
-  EXPECT_EQ(ValuesOf(WrittenText(LoadedBitmap(GetParam().image))), GetParam().stream);
+  const TBitmap bitmap = LoadedBitmap(GetParam().image);
+  EXPECT_EQ(ValuesOf(WrittenText(bitmap)), GetParam().stream);
+  // The same bytes without the writer, whatever the settings say.
+  Settings.ReverseMode = !GetParam().reverse;
+  EXPECT_EQ(MonoMapBytes(bitmap, GetParam().reverse), GetParam().stream);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MonoMapTest,
     testing::Values(
         PackCase{"Checkerboard",
-                 {.Width = 10, .Height = 9, .Index = Checkerboard},
+                 {.Width = 10, .Height = 9, .Index = CheckerboardBlack},
                  false,
                  Join({{10, 0, 9, 0}, Repeat({0x55, 0xAA}, 5), Repeat({0x01, 0x00}, 5)})},
         PackCase{"CheckerboardReversed",
-                 {.Width = 10, .Height = 9, .Index = Checkerboard},
+                 {.Width = 10, .Height = 9, .Index = CheckerboardBlack},
                  true,
                  Join({{10, 0, 9, 0}, Repeat({0xAA, 0x55}, 5), Repeat({0x00, 0x01}, 5)})},
         PackCase{"TopDownRowsGiveTheSameBytes",
-                 {.Width = 10, .Height = 9, .Index = Checkerboard, .TopDown = true},
+                 {.Width = 10, .Height = 9, .Index = CheckerboardBlack, .TopDown = true},
                  false,
                  Join({{10, 0, 9, 0}, Repeat({0x55, 0xAA}, 5), Repeat({0x01, 0x00}, 5)})},
         PackCase{
@@ -85,11 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {4, 0, 8, 0, 0x00, 0xFE, 0xFE, 0xFE}},
         PackCase{"NoBlackInRedAndBlue",
-                 {.Width = 3, .Height = 9, .Palette = {Red, Blue}, .Index = Checkerboard},
+                 {.Width = 3, .Height = 9, .Palette = {Red, Blue}, .Index = CheckerboardBlack},
                  false,
                  {3, 0, 9, 0, 0, 0, 0, 0, 0, 0}},
         PackCase{"RedAndBlueReversedAreAllSet",
-                 {.Width = 3, .Height = 9, .Palette = {Red, Blue}, .Index = Checkerboard},
+                 {.Width = 3, .Height = 9, .Palette = {Red, Blue}, .Index = CheckerboardBlack},
                  true,
                  {3, 0, 9, 0, 0xFF, 0xFF, 0xFF, 0x01, 0x01, 0x01}},
         PackCase{"DarkGreyIsNotBlack",
@@ -102,11 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
                  false,
                  {4, 0, 8, 0, 0x00, 0xFE, 0xFE, 0xFE}},
         PackCase{"CoreHeader",
-                 {.Width = 10, .Height = 9, .Index = Checkerboard, .Header = BmpHeader::Core},
+                 {.Width = 10, .Height = 9, .Index = CheckerboardBlack, .Header = BmpHeader::Core},
                  false,
                  Join({{10, 0, 9, 0}, Repeat({0x55, 0xAA}, 5), Repeat({0x01, 0x00}, 5)})},
         PackCase{"V5Header",
-                 {.Width = 10, .Height = 9, .Index = Checkerboard, .Header = BmpHeader::V5},
+                 {.Width = 10, .Height = 9, .Index = CheckerboardBlack, .Header = BmpHeader::V5},
                  false,
                  Join({{10, 0, 9, 0}, Repeat({0x55, 0xAA}, 5), Repeat({0x01, 0x00}, 5)})}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -174,7 +179,7 @@ TEST_P(BlackBlockTest, AnswersEveryBlockOfTheImage) {
     bytes.resize(bytes.size() - static_cast<std::size_t>(c.image.Height * RowBytes(c.image) - c.storedBytes));
   }
   TBitmap bitmap;
-  bitmap.LoadFromBytes(bytes);
+  LoadBitmapFromBytes(bitmap, bytes);
   for (int top = 0; top < c.image.Height; top += 8) {
     for (int left = 0; left < c.image.Width; left += 8) {
       std::array<std::uint8_t, 8> expected{};

@@ -4,6 +4,7 @@
 
 #include "convert/settings.h"
 #include "platform/failures.h"
+#include "tests/support/checkerboard.h"
 #include "tests/support/conversion.h"
 #include "tests/support/sjis.h"
 
@@ -27,8 +28,7 @@ TEST_P(WriterTest, WritesLinesAndCounts) {
   Settings.DecimalMode = c.decimal;
   Settings.MonoMapMode = c.monoMap;
   Settings.BytesPerLine = c.bytesPerLine;
-  const TBitmap bitmap = LoadedBitmap(
-      {.Width = c.width, .Height = c.height, .Index = [](int x, int y) { return (x + y) % 2 == 0 ? 1 : 0; }});
+  const TBitmap bitmap = LoadedBitmap({.Width = c.width, .Height = c.height, .Index = CheckerboardBlack});
   EXPECT_EQ(WrittenText(bitmap), c.text);
   EXPECT_EQ(TotalByteCount, c.totalBytes);
   EXPECT_EQ(LineNumber, c.lines);
@@ -109,22 +109,36 @@ TEST(WriterLimitsTest, LargestImageGivesThirtyOneLines) {
   EXPECT_EQ(text, expected);
 }
 
-// Without a line limit the line outgrows the writer's line buffer.
-TEST(WriterLimitsTest, UnlimitedLineLongerThanTheLineBuffer) {
+// Lines longer than the widest image's, which the writer's line buffer
+// holds: without a limit, or with one no run sets.
+struct LongLineCase {
+  std::int32_t bytesPerLine, values, lines;
+};
+void PrintTo(const LongLineCase& c, std::ostream* os) { *os << c.values << " values, " << c.bytesPerLine << " a line"; }
+
+class LongLineTest : public testing::TestWithParam<LongLineCase> {};
+
+TEST_P(LongLineTest, KeepsEveryValueAndLineEnd) {
+  const LongLineCase& c = GetParam();
   SetDefaultSettings();
   Settings.MonoMapMode = false;
-  Settings.BytesPerLine = 0;
+  Settings.BytesPerLine = c.bytesPerLine;
   std::string text;
   ResetWriter(text);
-  for (int i = 0; i < 3000; ++i) PutByte(0xAB);
+  for (int i = 0; i < c.values; ++i) PutByte(0xAB);
   FinishOutput();
   std::string expected;
-  for (int i = 0; i < 2999; ++i) expected += "0xAB,";
-  expected += "0xAB\r\n";
+  for (int i = 1; i <= c.values; ++i) {
+    expected += i == c.values ? "0xAB\r\n" : c.bytesPerLine > 0 && i % c.bytesPerLine == 0 ? "0xAB,\r\n" : "0xAB,";
+  }
   EXPECT_EQ(text, expected);
-  EXPECT_EQ(LineNumber, 1);
-  EXPECT_EQ(TotalByteCount, 3000);
+  EXPECT_EQ(LineNumber, c.lines);
+  EXPECT_EQ(TotalByteCount, c.values);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, LongLineTest,
+                         testing::Values(LongLineCase{0, 3000, 1}, LongLineCase{1000, 2500, 3},
+                                         LongLineCase{321, 642, 2}));
 
 TEST(WriterFailureTest, FullDeviceRaisesAndTheStateStays) {
   SetDefaultSettings();

@@ -3,14 +3,12 @@
 #include <csignal>
 
 #include "tests/support/bmp_builder.h"
+#include "tests/support/checkerboard.h"
 #include "tests/support/expected_console.h"
 #include "tests/support/run_program.h"
 #include "tests/support/sjis.h"
 
 namespace {
-
-// A 10 x 9 checkerboard: 24 values.
-const std::string Picture = BlackWhiteBmp(10, 9, [](int x, int y) { return (x + y) % 2 == 0; });
 
 std::string Converted(std::string_view mode, int lines) {
   return ReportLines("pic.bmp", "pic.c", mode, 10, 9) + SummaryLine(24, lines);
@@ -30,7 +28,7 @@ class CommandLineTest : public testing::TestWithParam<CommandCase> {};
 TEST_P(CommandLineTest, ShowsTheSyntaxOrConverts) {
   const CommandCase& c = GetParam();
   const TempFolder folder;
-  folder.Write("pic.bmp", Picture);
+  folder.Write("pic.bmp", Checkerboard);
   const RunResult run = RunTalvorin(c.arguments, folder.Path());
   EXPECT_EQ(run.Output, Banner() + c.output);
   EXPECT_EQ(run.ExitStatus, c.exitStatus);
@@ -70,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ConvertedFileTest, HoldsTheStreamInCSourceLines) {
   const TempFolder folder;
-  folder.Write("pic.bmp", Picture);
+  folder.Write("pic.bmp", Checkerboard);
   RunTalvorin({"pic.bmp"}, folder.Path());
   EXPECT_EQ(folder.Read("pic.c"),
             "0x0A,0x00,0x09,0x00,\r\n"
@@ -90,7 +88,7 @@ class BrokenStdoutTest : public testing::TestWithParam<BrokenStdoutCase> {};
 // and nothing is converted.
 TEST_P(BrokenStdoutTest, EndsWithStatusOne) {
   const TempFolder folder;
-  folder.Write("pic.bmp", Picture);
+  folder.Write("pic.bmp", Checkerboard);
   const RunResult run = RunTalvorin({"pic.bmp"}, folder.Path(), GetParam().options);
   EXPECT_EQ(run.Signal, 0);
   EXPECT_EQ(run.ExitStatus, 1);
@@ -104,55 +102,71 @@ INSTANTIATE_TEST_SUITE_P(Table, BrokenStdoutTest,
                                          BrokenStdoutCase{"Closed", {.ClosedStdout = true}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-std::string WithoutCarriageReturns(std::string text) {
-  std::erase(text, '\r');
-  return text;
+using LocaleVariables = std::vector<std::pair<std::string, std::string>>;
+
+struct LocaleCase {
+  const char* name;
+  LocaleVariables variables;
+  bool shiftJis;
+};
+void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
+
+enum class Stdout { Terminal, Pipe, File };
+std::string StdoutName(Stdout kind) {
+  return kind == Stdout::Terminal ? "Terminal" : kind == Stdout::Pipe ? "Pipe" : "File";
 }
 
-struct EncodingCase {
-  const char* name;
-  RunOptions options;
-  bool utf8;
-};
-void PrintTo(const EncodingCase& c, std::ostream* os) { *os << c.name; }
+class ConsoleEncodingTest : public testing::TestWithParam<std::tuple<LocaleCase, Stdout>> {};
 
-class ConsoleEncodingTest : public testing::TestWithParam<EncodingCase> {};
-
-// The console text follows the locale wherever it goes: a terminal, a pipe
-// to less or grep, a log file. File names stay as given.
-TEST_P(ConsoleEncodingTest, FollowsTheLocale) {
+// The locale's name alone chooses the code set, wherever the text goes: a
+// terminal, a pipe to less or grep, a log file. File names stay as given.
+TEST_P(ConsoleEncodingTest, FollowsTheLocaleName) {
   if (TestingWindowsBuild()) GTEST_SKIP() << "POSIX locales";
-  const EncodingCase& c = GetParam();
+  const auto& [locale, stdoutKind] = GetParam();
   const TempFolder folder;
-  RunOptions options = c.options;
-  if (!options.StdoutFile.empty()) {
+  RunOptions options{.Locale = locale.variables};
+  if (stdoutKind == Stdout::Terminal) options.Terminal = true;
+  if (stdoutKind == Stdout::File) {
     folder.Write("log", "");
     options.StdoutFile = folder / "log";
   }
   const std::string name = "\xE3\x81\x82\x83\x5C.bmp";
   const RunResult run = RunTalvorin({name}, folder.Path(), options);
-  const std::string output = options.StdoutFile.empty() ? run.Output : folder.Read("log").value_or("");
-  const std::string expected = c.utf8 ? "BMPファイルをCソースに取り込みやすいようにMMP形式で変換 v1.01\r\n"
-                                        "Programmed by the talvorin developers\r\n\r\n" +
-                                            name + "がありません。\r\n"
-                                      : Banner() + name + Sjis("がありません。") + "\r\n";
-  // A terminal turns each line end into CR CR LF.
-  EXPECT_EQ(WithoutCarriageReturns(output), WithoutCarriageReturns(expected));
-  if (!c.options.Terminal) {
-    EXPECT_EQ(output, expected);
+  const std::string output = stdoutKind == Stdout::File ? folder.Read("log").value_or("") : run.Output;
+  std::string expected = locale.shiftJis ? Banner() + name + Sjis("がありません。") + "\r\n"
+                                         : "BMPファイルをCソースに取り込みやすいようにMMP形式で変換 v1.01\n"
+                                           "Programmed by the talvorin developers\n\n" +
+                                               name + "がありません。\n";
+  if (stdoutKind == Stdout::Terminal) {
+    // The terminal turns each LF into CR LF on its way.
+    for (std::size_t at = 0; (at = expected.find('\n', at)) != std::string::npos; at += 2) expected.insert(at, "\r");
   }
+  EXPECT_EQ(output, expected);
   EXPECT_EQ(run.ExitStatus, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ConsoleEncodingTest,
-    testing::Values(EncodingCase{"Utf8Terminal", {.Terminal = true, .Locale = "C.UTF-8"}, true},
-                    EncodingCase{"Utf8Pipe", {.Locale = "ja_JP.UTF-8"}, true},
-                    EncodingCase{"Utf8FileRedirect", {.StdoutFile = "log", .Locale = "C.utf8"}, true},
-                    EncodingCase{"ShiftJisTerminal", {.Terminal = true, .Locale = "ja_JP.SJIS"}, false},
-                    EncodingCase{"ShiftJisPipe", {.Locale = "ja_JP.SJIS"}, false},
-                    EncodingCase{"PosixPipe", {.Locale = "POSIX"}, false},
-                    EncodingCase{"NoLocale", {.Locale = ""}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::Combine(
+        testing::Values(
+            LocaleCase{"Sjis", {{"LC_ALL", "ja_JP.SJIS"}}, true},
+            LocaleCase{"ShiftUnderscoreJis", {{"LC_ALL", "ja_JP.Shift_JIS"}}, true},
+            LocaleCase{"ShiftHyphenJisLowerCase", {{"LC_ALL", "ja_JP.shift-jis"}}, true},
+            LocaleCase{"Cp932", {{"LC_ALL", "ja_JP.CP932"}}, true},
+            LocaleCase{"Ms932LowerCase", {{"LC_ALL", "ja_JP.ms932"}}, true},
+            LocaleCase{"Windows31J", {{"LC_ALL", "ja_JP.Windows-31J"}}, true},
+            LocaleCase{"PckWithModifier", {{"LC_ALL", "ja_JP.PCK@user"}}, true},
+            LocaleCase{"CtypeAfterEmptyAll", {{"LC_ALL", ""}, {"LC_CTYPE", "ja_JP.SJIS"}, {"LANG", "C.UTF-8"}}, true},
+            LocaleCase{"LangAlone", {{"LANG", "ja_JP.SJIS"}}, true},
+            LocaleCase{"AllBeforeLang", {{"LC_ALL", "C.UTF-8"}, {"LANG", "ja_JP.SJIS"}}, false},
+            LocaleCase{"CtypeBeforeLang", {{"LC_CTYPE", "C"}, {"LANG", "ja_JP.SJIS"}}, false},
+            LocaleCase{"Utf8", {{"LANG", "ja_JP.UTF-8"}}, false}, LocaleCase{"C", {{"LC_ALL", "C"}}, false},
+            LocaleCase{"Posix", {{"LANG", "POSIX"}}, false}, LocaleCase{"EucJp", {{"LC_ALL", "ja_JP.eucJP"}}, false},
+            LocaleCase{"CodeSetWithoutDot", {{"LC_ALL", "SJIS"}}, false},
+            LocaleCase{"LongerCodeSet", {{"LC_ALL", "ja_JP.SJIS2004"}}, false},
+            LocaleCase{"AllEmpty", {{"LC_ALL", ""}, {"LC_CTYPE", ""}, {"LANG", ""}}, false},
+            LocaleCase{"NoLocale", {}, false}),
+        testing::Values(Stdout::Terminal, Stdout::Pipe, Stdout::File)),
+    [](const auto& info) { return std::get<0>(info.param).name + StdoutName(std::get<1>(info.param)); });
 
 }  // namespace

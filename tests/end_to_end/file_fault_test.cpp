@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "tests/support/bmp_builder.h"
+#include "tests/support/checkerboard.h"
 #include "tests/support/expected_console.h"
 #include "tests/support/run_program.h"
 #include "tests/support/sjis.h"
@@ -16,8 +17,6 @@
 namespace {
 
 using Files = std::map<std::string, std::string>;
-
-const std::string Picture = BlackWhiteBmp(10, 9, [](int x, int y) { return (x + y) % 2 == 0; });
 
 struct FaultCase {
   const char* name;
@@ -56,10 +55,10 @@ std::function<void(const TempFolder&)> LinkTo(const char* target) {
 
 void Fifo(const TempFolder& f, const char* name) { ASSERT_EQ(mkfifo((f / name).c_str(), 0644), 0); }
 
-// Picture as p.bmp, then the output's place made as the case needs.
+// The checkerboard as p.bmp, then the output's place made as the case needs.
 std::function<void(const TempFolder&)> PictureAnd(std::function<void(const TempFolder&)> then) {
   return [then](const TempFolder& f) {
-    f.Write("p.bmp", Picture);
+    f.Write("p.bmp", Checkerboard);
     chmod((f / "p.bmp").c_str(), 0644);
     then(f);
   };
@@ -78,11 +77,11 @@ INSTANTIATE_TEST_SUITE_P(Table, FileFaultTest,
                              FaultCase{"OutputIsAFifo",
                                        PictureAnd([](const TempFolder& f) { Fifo(f, "p.c"); }),
                                        FailureReport("EInOutError", "I/O ｴﾗｰ (6)"),
-                                       {{"p.bmp", Picture}}},
+                                       {{"p.bmp", Checkerboard}}},
                              FaultCase{"OutputFolderNotWritable",
                                        PictureAnd([](const TempFolder& f) { chmod(f.Path().c_str(), 0555); }),
                                        AccessDenied,
-                                       {{"p.bmp", Picture}},
+                                       {{"p.bmp", Checkerboard}},
                                        true},
                              FaultCase{"OutputFileReadOnly",
                                        PictureAnd([](const TempFolder& f) {
@@ -90,12 +89,12 @@ INSTANTIATE_TEST_SUITE_P(Table, FileFaultTest,
                                          chmod((f / "p.c").c_str(), 0444);
                                        }),
                                        AccessDenied,
-                                       {{"p.bmp", Picture}, {"p.c", "old text"}},
+                                       {{"p.bmp", Checkerboard}, {"p.c", "old text"}},
                                        true},
                              FaultCase{"InputUnreadable",
                                        PictureAnd([](const TempFolder& f) { chmod((f / "p.bmp").c_str(), 0); }),
                                        CannotOpen,
-                                       {{"p.bmp", Picture}},
+                                       {{"p.bmp", Checkerboard}},
                                        true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -162,7 +161,7 @@ TEST(ConsoleFailureTest, RemovesOnlyAnIncompleteOutput) {
   const std::string report = ReportLines("p.bmp", "p.c", "通常,1行10バイト,16進,モノマップモード", 10, 9);
   for (const auto& [console, kept] : {std::pair{Banner(), false}, std::pair{Banner() + report, true}}) {
     const TempFolder folder;
-    folder.Write("p.bmp", Picture);
+    folder.Write("p.bmp", Checkerboard);
     folder.Write("log", "");
     const RunResult run = RunTalvorin({"p.bmp"}, folder.Path(),
                                       {.StdoutFile = folder / "log", .FileSizeLimit = long(console.size()) + 5});

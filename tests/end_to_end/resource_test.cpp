@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "tests/support/bmp_builder.h"
+#include "tests/support/checkerboard.h"
 #include "tests/support/conversion.h"
 #include "tests/support/expected_console.h"
 #include "tests/support/run_program.h"
@@ -27,7 +28,7 @@ std::string Claiming(std::string bytes, std::initializer_list<std::pair<std::siz
 long BaselineKilobytes() {
   static const long peak = [] {
     const TempFolder folder;
-    folder.Write("small.bmp", BlackWhiteBmp(10, 9, [](int x, int y) { return (x + y) % 2 == 0; }));
+    folder.Write("small.bmp", Checkerboard);
     const RunResult run = RunTalvorin({"small.bmp"}, folder.Path());
     EXPECT_EQ(run.ExitStatus, 0);
     return run.PeakKilobytes;

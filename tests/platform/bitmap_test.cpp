@@ -6,6 +6,7 @@
 
 #include "platform/failures.h"
 #include "tests/support/bmp_builder.h"
+#include "tests/support/checkerboard.h"
 #include "tests/support/conversion.h"
 #include "tests/support/sjis.h"
 
@@ -14,8 +15,6 @@ namespace {
 void SetU32(std::string& bytes, std::size_t at, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>(value >> (8 * i));
 }
-
-const std::string Checkerboard10x9 = BlackWhiteBmp(10, 9, [](int x, int y) { return (x + y) % 2 == 0; });
 
 // Offsets in a file with a 40-byte information header.
 constexpr std::size_t WidthAt = 18, HeightAt = 22, PlanesAt = 26, CompressionAt = 30, ImageSizeAt = 34, ColoursAt = 46,
@@ -37,7 +36,7 @@ template <typename Failure>
 void ExpectFailure(const std::string& bytes, const char* utf8Message) {
   TBitmap bitmap;
   try {
-    bitmap.LoadFromBytes(bytes);
+    LoadBitmapFromBytes(bitmap, bytes);
     ADD_FAILURE() << "loaded";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.Message(), Sjis(utf8Message));
@@ -49,7 +48,7 @@ TEST_P(LoadTest, LoadsOrFails) {
   switch (GetParam().outcome) {
     case Outcome::Loads: {
       TBitmap bitmap;
-      EXPECT_NO_THROW(bitmap.LoadFromBytes(bytes));
+      EXPECT_NO_THROW(LoadBitmapFromBytes(bitmap, bytes));
       break;
     }
     case Outcome::ReadError:
@@ -63,14 +62,14 @@ TEST_P(LoadTest, LoadsOrFails) {
 
 std::function<std::string()> Changed(std::size_t at, std::uint32_t value) {
   return [at, value] {
-    std::string bytes = Checkerboard10x9;
+    std::string bytes = Checkerboard;
     SetU32(bytes, at, value);
     return bytes;
   };
 }
 
 std::function<std::string()> Cut(std::size_t length) {
-  return [length] { return Checkerboard10x9.substr(0, length); };
+  return [length] { return Checkerboard.substr(0, length); };
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BitmapTest, EmptyFileIsAnEmptyImageOfAnotherFormat) {
   TBitmap bitmap;
-  bitmap.LoadFromBytes("");
+  LoadBitmapFromBytes(bitmap, "");
   EXPECT_EQ(bitmap.Width, 0);
   EXPECT_EQ(bitmap.Height, 0);
   EXPECT_EQ(bitmap.PixelFormat, TPixelFormat::pfOther);
@@ -103,7 +102,7 @@ TEST(BitmapTest, EmptyFileIsAnEmptyImageOfAnotherFormat) {
 TEST(BitmapTest, OtherBitCountsKeepTheirSizeButNoPixels) {
   BmpLayout layout{.Width = 640, .Height = 480, .BitCount = 24, .Palette = {}};
   TBitmap bitmap;
-  bitmap.LoadFromBytes(MakeBmp(layout));
+  LoadBitmapFromBytes(bitmap, MakeBmp(layout));
   EXPECT_EQ(bitmap.Width, 640);
   EXPECT_EQ(bitmap.Height, 480);
   EXPECT_EQ(bitmap.PixelFormat, TPixelFormat::pfOther);
@@ -116,7 +115,7 @@ TEST(BitmapTest, MissingRowsReadAsIndexZero) {
       MakeBmp({.Width = 8, .Height = 3, .Palette = {Black, White}, .Index = [](int, int) { return 1; }});
   bytes.resize(PaletteAt + 8 + 4);
   TBitmap bitmap;
-  bitmap.LoadFromBytes(bytes);
+  LoadBitmapFromBytes(bitmap, bytes);
   EXPECT_FALSE(IsBlackPixel(bitmap, 0, 2));
   EXPECT_TRUE(IsBlackPixel(bitmap, 0, 1));
   EXPECT_TRUE(IsBlackPixel(bitmap, 7, 0));
@@ -127,7 +126,7 @@ TEST(BitmapTest, SmallImageSizeFieldLimitsTheRowsRead) {
       MakeBmp({.Width = 8, .Height = 3, .Palette = {Black, White}, .Index = [](int, int) { return 1; }});
   SetU32(bytes, ImageSizeAt, 4);
   TBitmap bitmap;
-  bitmap.LoadFromBytes(bytes);
+  LoadBitmapFromBytes(bitmap, bytes);
   EXPECT_FALSE(IsBlackPixel(bitmap, 3, 2));
   EXPECT_TRUE(IsBlackPixel(bitmap, 3, 1));
 }
@@ -136,8 +135,11 @@ TEST(BitmapTest, ColoursAreRedGreenBlueFromTheTable) {
   const Rgb pink{0xFF, 0x80, 0x40}, teal{0x00, 0x80, 0x80};
   for (const BmpHeader header : {BmpHeader::Core, BmpHeader::Info, BmpHeader::V5}) {
     TBitmap bitmap;
-    bitmap.LoadFromBytes(MakeBmp(
-        {.Width = 2, .Height = 1, .Palette = {pink, teal}, .Index = [](int x, int) { return x; }, .Header = header}));
+    LoadBitmapFromBytes(bitmap, MakeBmp({.Width = 2,
+                                         .Height = 1,
+                                         .Palette = {pink, teal},
+                                         .Index = [](int x, int) { return x; },
+                                         .Header = header}));
     EXPECT_EQ(bitmap.PixelFormat, TPixelFormat::pf1bit);
     EXPECT_EQ(bitmap.Canvas.Palette[0], 0x4080FFu);
     EXPECT_EQ(bitmap.Canvas.Palette[1], 0x808000u);
@@ -149,29 +151,29 @@ TEST(BitmapTest, PixelsStartAfterAColourTableOfAnyStatedLength) {
   BmpLayout layout{
       .Width = 8, .Height = 1, .Palette = {White, Black, Black}, .Index = [](int x, int) { return x == 2 ? 1 : 0; }};
   TBitmap bitmap;
-  bitmap.LoadFromBytes(MakeBmp(layout));
+  LoadBitmapFromBytes(bitmap, MakeBmp(layout));
   EXPECT_TRUE(IsBlackPixel(bitmap, 2, 0));
   EXPECT_FALSE(IsBlackPixel(bitmap, 3, 0));
 }
 
 TEST(BitmapTest, Os2HeaderOf64Bytes) {
-  std::string bytes = Checkerboard10x9;
+  std::string bytes = Checkerboard;
   SetU32(bytes, 14, 64);
   bytes.insert(14 + 40, std::string(24, '\0'));
   TBitmap bitmap;
-  bitmap.LoadFromBytes(bytes);
+  LoadBitmapFromBytes(bitmap, bytes);
   EXPECT_EQ(bitmap.Width, 10);
   EXPECT_TRUE(IsBlackPixel(bitmap, 0, 0));
   EXPECT_FALSE(IsBlackPixel(bitmap, 1, 0));
 }
 
 TEST(BitmapTest, HeaderClaimsDoNotSizeMemory) {
-  std::string bytes = Checkerboard10x9;
+  std::string bytes = Checkerboard;
   SetU32(bytes, WidthAt, 100000);
   SetU32(bytes, HeightAt, 100000);
   SetU32(bytes, ImageSizeAt, 0);
   TBitmap bitmap;
-  bitmap.LoadFromBytes(bytes);
+  LoadBitmapFromBytes(bitmap, bytes);
   EXPECT_EQ(bitmap.Width, 100000);
   EXPECT_EQ(bitmap.Height, 100000);
   EXPECT_LE(bitmap.Canvas.Rows.size(), bytes.size());

@@ -8,7 +8,7 @@ namespace {
 
 class TextsTest : public testing::Test {
  protected:
-  void TearDown() override { UseUtf8Texts(false); }
+  void TearDown() override { UseConsoleForm(false, "\r\n"); }
 };
 
 TEST_F(TextsTest, AreCp932BytesForAPipe) {
@@ -24,13 +24,13 @@ TEST_F(TextsTest, AreCp932BytesForAPipe) {
 }
 
 TEST_F(TextsTest, AreUtf8ForAUtf8Terminal) {
-  UseUtf8Texts(true);
+  UseConsoleForm(true, "\n");
   EXPECT_EQ(Text(TextId::InputMissing), "がありません。");
   EXPECT_EQ(Text(TextId::Syntax4), "    /バイト数: Cソース1行に含めるバイト数(4～64 初期値 BMPの横幅)");
 }
 
 TEST_F(TextsTest, FormatFillsPlaceholdersInOrder) {
-  UseUtf8Texts(true);
+  UseConsoleForm(true, "\n");
   EXPECT_EQ(FormatText(TextId::CannotOpenFile, {"a%d.bmp"}), "ﾌｧｲﾙ a%d.bmp は開けません");
   EXPECT_EQ(FormatText(TextId::FailureAt, {"EReadError", "talvorin", "0000ABCD"}),
             "EReadErrorがﾓｼﾞｭｰﾙ talvorin の 0000ABCD で発生しました。");

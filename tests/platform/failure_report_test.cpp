@@ -9,7 +9,9 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/console_texts.h"
 #include "platform/failures.h"
+#include "platform/internal/failure_report_text.h"
 #include "platform/posix/os_error.h"
 #include "tests/support/expected_console.h"
 #include "tests/support/sjis.h"
@@ -33,6 +35,15 @@ INSTANTIATE_TEST_SUITE_P(Table, FailureReportTextTest,
                          testing::Values(ReportCase{"I/O error", "I/O error."}, ReportCase{"ends.", "ends."},
                                          ReportCase{"", ""},
                                          ReportCase{Sjis("2色のBMPではありません"), Sjis("2色のBMPではありません.")}));
+
+// A UTF-8 console on POSIX ends its lines in LF alone; the LF between the
+// two report lines stays as it is.
+TEST(FailureReportLineEndTest, IsTheConsoles) {
+  UseConsoleForm(true, "\n");
+  const std::string report = FailureReportText("EReadError", "talvorin", 0x0000ABCD, "short");
+  UseConsoleForm(false, "\r\n");
+  EXPECT_EQ(report, "EReadErrorがﾓｼﾞｭｰﾙ talvorin の 0000ABCD で発生しました。\nshort.\n");
+}
 
 TEST(ExceptionTest, KnowsItsKindAndWhereItWasRaised) {
   const int line = __LINE__ + 1;

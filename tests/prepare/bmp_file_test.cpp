@@ -36,7 +36,7 @@ TEST(OneBitBmpFileTest, ConvertsAsItIs) {
   const OneBitPicture checkerboard = OneBit(10, 9, [](std::size_t x, std::size_t y) { return (x + y) % 2 == 0; });
   const std::vector<std::uint8_t> file = OneBitBmpFile(checkerboard);
   TBitmap bitmap;
-  bitmap.LoadFromBytes(std::string(file.begin(), file.end()));
+  LoadBitmapFromBytes(bitmap, std::string(file.begin(), file.end()));
   EXPECT_EQ(ValuesOf(WrittenText(bitmap)), ValuesOf(CheckerboardC));
 }
 
@@ -45,7 +45,7 @@ TEST(OneBitBmpFileTest, ConvertsEveryRowWidth) {
     const OneBitPicture picture = OneBit(width, 3, [](std::size_t x, std::size_t y) { return (x * 7 + y) % 3 == 0; });
     const std::vector<std::uint8_t> file = OneBitBmpFile(picture);
     TBitmap bitmap;
-    bitmap.LoadFromBytes(std::string(file.begin(), file.end()));
+    LoadBitmapFromBytes(bitmap, std::string(file.begin(), file.end()));
     ASSERT_EQ(bitmap.Width, static_cast<int>(width));
     for (std::size_t y = 0; y < 3; ++y) {
       for (std::size_t x = 0; x < width; ++x) {
@@ -67,7 +67,7 @@ TEST(OneBitBmpFileTest, WritesPicturesWithoutPixels) {
   for (const OneBitPicture& picture : {empty, OneBitPicture{5, 0, {}}}) {
     const std::vector<std::uint8_t> file = OneBitBmpFile(picture);
     TBitmap bitmap;
-    bitmap.LoadFromBytes(std::string(file.begin(), file.end()));
+    LoadBitmapFromBytes(bitmap, std::string(file.begin(), file.end()));
     EXPECT_EQ(bitmap.Width, static_cast<int>(picture.Width));
     EXPECT_EQ(bitmap.Height, static_cast<int>(picture.Height));
   }

@@ -1,4 +1,4 @@
-#include "tests/prepare/pictures.h"
+#include "pictures.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "tests/prepare/pictures.h"
+#include "pictures.h"
 
 namespace {
 

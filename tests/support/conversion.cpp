@@ -4,10 +4,11 @@
 
 #include "convert/monomap.h"
 #include "convert/writer.h"
+#include "platform/bitmap.h"
 
 TBitmap LoadedBitmap(const BmpLayout& layout) {
   TBitmap bitmap;
-  bitmap.LoadFromBytes(MakeBmp(layout));
+  LoadBitmapFromBytes(bitmap, MakeBmp(layout));
   return bitmap;
 }
 

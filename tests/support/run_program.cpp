@@ -132,9 +132,13 @@ RunResult RunProgram(std::vector<std::string> words, const std::string& folder, 
     }
     // The Windows build under Wine keeps the CP932 locale it was given.
     if (!TestingWindowsBuild()) {
-      unsetenv("LC_ALL");
-      unsetenv("LC_CTYPE");
-      setenv("LANG", options.Locale.c_str(), 1);
+      for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) unsetenv(variable);
+      for (const auto& [variable, value] : options.Locale) setenv(variable.c_str(), value.c_str(), 1);
+    }
+    if (options.Columns) {
+      setenv("COLUMNS", options.Columns->c_str(), 1);
+    } else {
+      unsetenv("COLUMNS");
     }
     if (options.ClosedStdout) {
       close(STDOUT_FILENO);
@@ -154,7 +158,9 @@ RunResult RunProgram(std::vector<std::string> words, const std::string& folder, 
     _exit(CannotStart);
   };
   if (options.ClosedPipe) close(out[0]);
-  const pid_t child = options.Terminal ? forkpty(&terminal, nullptr, nullptr, nullptr) : fork();
+  winsize size{};
+  size.ws_col = options.TerminalColumns;
+  const pid_t child = options.Terminal ? forkpty(&terminal, nullptr, nullptr, &size) : fork();
   if (child < 0) throw std::runtime_error("fork failed");
   if (child == 0) startChild();
   close(out[1]);

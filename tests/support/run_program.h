@@ -2,6 +2,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What a run of the built program left behind.
@@ -37,11 +38,15 @@ std::optional<std::string> ReadFile(const std::string& path);
 
 // Where standard output goes; a pipe read to the end unless said otherwise.
 struct RunOptions {
-  std::string StdoutFile{};   // this file instead
-  bool ClosedPipe = false;    // a pipe whose reading end is already closed
-  bool ClosedStdout = false;  // no standard output at all
-  bool Terminal = false;      // a terminal
-  std::string Locale = "C";   // in LANG, with LC_ALL and LC_CTYPE unset; Wine keeps its own
+  std::string StdoutFile{};              // this file instead
+  bool ClosedPipe = false;               // a pipe whose reading end is already closed
+  bool ClosedStdout = false;             // no standard output at all
+  bool Terminal = false;                 // a terminal
+  unsigned short TerminalColumns = 0;    // its width, or 0 for none told
+  std::optional<std::string> Columns{};  // COLUMNS, or unset
+  // The locale variables set, the others of LC_ALL, LC_CTYPE and LANG unset;
+  // CP932 texts unless a test asks otherwise. Wine keeps its own.
+  std::vector<std::pair<std::string, std::string>> Locale{{"LC_ALL", "ja_JP.SJIS"}};
   bool Unprivileged = false;  // as the user nobody, when the tests run as root
   long FileSizeLimit = 0;     // largest file it may write (RLIMIT_FSIZE), or 0
 };

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
-#include <sstream>
 
 #include "tests/support/bmp_builder.h"
+#include "tests/support/pbm.h"
 #include "tests/support/run_program.h"
 
 #ifndef TALVORIN_VIEW_EXECUTABLE
@@ -13,38 +14,29 @@
 
 namespace {
 
-RunResult RunViewer(std::vector<std::string> arguments, const std::string& folder) {
+// In a UTF-8 locale unless told otherwise.
+RunResult RunViewer(std::vector<std::string> arguments, const std::string& folder,
+                    const RunOptions& options = {.Locale = {{"LC_ALL", "C.UTF-8"}}}) {
   arguments.insert(arguments.begin(), TALVORIN_VIEW_EXECUTABLE);
-  return RunProgram(arguments, folder);
+  return RunProgram(arguments, folder, options);
 }
 
 // A pattern without regular stripes, so that a mixed-up row or column shows.
 bool Scattered(int x, int y) { return ((x * 7919 + y * 104729 + x * y * 31) >> 2) % 3 == 0; }
 
-struct Pbm {
-  int Width = -1;
-  int Height = -1;
-  std::string Rows;
-  bool Black(int x, int y) const {
-    const int rowBytes = (Width + 7) / 8;
-    return (Rows[static_cast<std::size_t>(y * rowBytes + x / 8)] >> (7 - x % 8) & 1) != 0;
-  }
-};
-
-Pbm ParsePbm(const std::string& bytes) {
-  Pbm pbm;
-  std::istringstream in(bytes);
-  std::string magic;
-  in >> magic >> pbm.Width >> pbm.Height;
-  in.get();
-  pbm.Rows.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (magic != "P4" || pbm.Rows.size() != static_cast<std::size_t>((pbm.Width + 7) / 8 * pbm.Height)) pbm.Width = -1;
-  return pbm;
-}
-
 struct Size {
   int Width, Height;
 };
+
+// The PBM holds the scattered pattern at that size, set pixels black.
+void ExpectScatteredPbm(const std::optional<std::string>& bytes, Size size, bool reverse = false) {
+  const Pbm pbm = ParsePbm(bytes.value_or(""));
+  ASSERT_EQ(pbm.Width, size.Width);
+  ASSERT_EQ(pbm.Height, size.Height);
+  for (int y = 0; y < size.Height; ++y) {
+    for (int x = 0; x < size.Width; ++x) ASSERT_EQ(pbm.Black(x, y), Scattered(x, y) != reverse) << x << ", " << y;
+  }
+}
 
 // The switches of one run, and whether they reverse the bits.
 struct Switches {
@@ -80,14 +72,7 @@ TEST_P(RoundTripTest, ThePbmHasThePixelsOfTheImage) {
   const RunResult view = RunViewer({"image.c", "--pbm", "image.pbm"}, folder.Path());
   EXPECT_EQ(view.ExitStatus, 0);
   EXPECT_EQ(view.Errors, "");
-  const Pbm pbm = ParsePbm(folder.Read("image.pbm").value_or(""));
-  ASSERT_EQ(pbm.Width, size.Width);
-  ASSERT_EQ(pbm.Height, size.Height);
-  for (int y = 0; y < size.Height; ++y) {
-    for (int x = 0; x < size.Width; ++x) {
-      ASSERT_EQ(pbm.Black(x, y), Scattered(x, y) != switches.Reverse) << "pixel " << x << ", " << y;
-    }
-  }
+  ExpectScatteredPbm(folder.Read("image.pbm"), size, switches.Reverse);
 }
 
 std::string SizeAndSwitchesName(const testing::TestParamInfo<RoundTripTest::ParamType>& info) {
@@ -103,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(SizesAndSwitches, RoundTripTest,
                                           testing::ValuesIn(EveryCombination())),
                          SizeAndSwitchesName);
 
-TEST(ViewerTest, ShowsTheImageInHalfBlocks) {
+TEST(ViewerTest, ShowsTheImageInHalfBlocksInAFrame) {
   const TempFolder folder;
   // A diagonal going down and back, 5 x 10.
   folder.Write("arrow.c",
@@ -113,11 +98,14 @@ TEST(ViewerTest, ShowsTheImageInHalfBlocks) {
   const RunResult view = RunViewer({"arrow.c"}, folder.Path());
   EXPECT_EQ(view.ExitStatus, 0);
   EXPECT_EQ(view.Output,
-            "\u2580\u2584   \n"
-            "  \u2580\u2584 \n"
-            "    \u2588\n"
-            "  \u2584\u2580 \n"
-            "\u2584\u2580   \n");
+            "5 x 10 pixels\n"
+            "┌─────┐\n"
+            "│▀▄   │\n"
+            "│  ▀▄ │\n"
+            "│    █│\n"
+            "│  ▄▀ │\n"
+            "│▄▀   │\n"
+            "└─────┘\n");
 }
 
 TEST(ViewerTest, AFileWithoutTheHeaderTakesItsWidthFromTheOption) {
@@ -151,13 +139,186 @@ TEST(ViewerTest, ReadsTheArrayOfACSourceFile) {
                    "int main(void) { return pgm_read_byte(&logo[0]); }\n");
   const RunResult view = RunViewer({"logo.c", "--pbm=logo.pbm"}, folder.Path());
   ASSERT_EQ(view.ExitStatus, 0) << view.Errors;
-  const Pbm pbm = ParsePbm(folder.Read("logo.pbm").value_or(""));
-  ASSERT_EQ(pbm.Width, 13);
-  ASSERT_EQ(pbm.Height, 17);
-  for (int y = 0; y < pbm.Height; ++y) {
-    for (int x = 0; x < pbm.Width; ++x) ASSERT_EQ(pbm.Black(x, y), Scattered(x, y)) << x << ", " << y;
-  }
+  ExpectScatteredPbm(folder.Read("logo.pbm"), {13, 17});
 }
+
+// The pixels a BMP shows are those talvorin sets, through either route.
+class BmpInputTest : public testing::TestWithParam<std::tuple<Size, bool>> {};
+
+TEST_P(BmpInputTest, ThePbmHasThePixelsTalvorinSets) {
+  const auto& [size, reverse] = GetParam();
+  const TempFolder folder;
+  folder.Write("image.bmp", BlackWhiteBmp(size.Width, size.Height, Scattered));
+  std::vector<std::string> arguments{"image.bmp", "--pbm", "direct.pbm"};
+  if (reverse) arguments.push_back("--reverse");
+  const RunResult view = RunViewer(arguments, folder.Path());
+  ASSERT_EQ(view.ExitStatus, 0) << view.Errors;
+  ExpectScatteredPbm(folder.Read("direct.pbm"), size, reverse);
+
+  ASSERT_EQ(RunTalvorin(reverse ? std::vector<std::string>{"image.bmp", "/REV"} : std::vector<std::string>{"image.bmp"},
+                        folder.Path())
+                .ExitStatus,
+            0);
+  ASSERT_EQ(RunViewer({"image.c", "--pbm", "converted.pbm"}, folder.Path()).ExitStatus, 0);
+  EXPECT_EQ(folder.Read("converted.pbm"), folder.Read("direct.pbm"));
+}
+
+INSTANTIATE_TEST_SUITE_P(SizesAndModes, BmpInputTest,
+                         testing::Combine(testing::Values(Size{1, 1}, Size{13, 17}, Size{320, 240}, Size{0, 3}),
+                                          testing::Bool()));
+
+// Where the picture goes and how wide that is.
+struct FitCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  RunOptions output;
+  std::string sizeLine;
+  std::string topLeft;  // the frame's corner
+  std::size_t frameColumns;
+  // The characters the picture may be drawn with.
+  std::vector<std::string> cells;
+};
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<std::string> HalfBlocks{" ", "▀", "▄", "█"};
+const std::vector<std::string> Ascii{" ", "\"", ".", ":"};
+const std::vector<std::string> Braille = [] {
+  std::vector<std::string> cells{" "};
+  for (unsigned dots = 1; dots < 256; ++dots) {
+    const unsigned c = 0x2800 + dots;
+    cells.push_back({static_cast<char>(0xE0 | c >> 12), static_cast<char>(0x80 | (c >> 6 & 0x3F)),
+                     static_cast<char>(0x80 | (c & 0x3F))});
+  }
+  return cells;
+}();
+
+RunOptions Piped(std::optional<std::string> columns, std::string locale = "C.UTF-8") {
+  RunOptions options;
+  options.Columns = std::move(columns);
+  options.Locale = {{"LC_ALL", std::move(locale)}};
+  return options;
+}
+
+RunOptions OnTerminal(unsigned short width, std::optional<std::string> columns = std::nullopt) {
+  RunOptions options = Piped(std::move(columns));
+  options.Terminal = true;
+  options.TerminalColumns = width;
+  return options;
+}
+
+// The lines of the text, the line ends of a terminal (CR LF) taken as LF.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (line.ends_with('\r')) line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The characters of a line, each a UTF-8 sequence.
+std::vector<std::string> Characters(const std::string& line) {
+  std::vector<std::string> characters;
+  for (std::size_t at = 0; at < line.size();) {
+    std::size_t end = at + 1;
+    while (end < line.size() && (static_cast<unsigned char>(line[end]) & 0xC0) == 0x80) ++end;
+    characters.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return characters;
+}
+
+class FitTest : public testing::TestWithParam<FitCase> {};
+
+TEST_P(FitTest, FitsThePictureToTheColumns) {
+  const FitCase& c = GetParam();
+  const TempFolder folder;
+  folder.Write("logo.bmp", BlackWhiteBmp(128, 64, Scattered));
+  std::vector<std::string> arguments{"logo.bmp"};
+  arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+  const RunResult view = RunViewer(arguments, folder.Path(), c.output);
+  ASSERT_EQ(view.ExitStatus, 0) << view.Errors;
+  const std::vector<std::string> lines = Lines(view.Output);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], c.sizeLine);
+  const std::vector<std::string> top = Characters(lines[1]);
+  EXPECT_EQ(top.size(), c.frameColumns);
+  EXPECT_EQ(top.front(), c.topLeft);
+  // Every line of the picture is framed and drawn with the cells only.
+  for (std::size_t i = 2; i + 1 < lines.size(); ++i) {
+    const std::vector<std::string> line = Characters(lines[i]);
+    ASSERT_EQ(line.size(), c.frameColumns) << lines[i];
+    for (std::size_t j = 1; j + 1 < line.size(); ++j) {
+      ASSERT_NE(std::find(c.cells.begin(), c.cells.end(), line[j]), c.cells.end()) << lines[i];
+    }
+  }
+  EXPECT_EQ(Characters(lines.back()).size(), c.frameColumns);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FitTest,
+    testing::Values(
+        FitCase{"PipeWithoutColumnsTakesEighty", {}, Piped(std::nullopt), "128 x 64 pixels", "┌", 66, Braille},
+        FitCase{"PipeWithColumns", {}, Piped("200"), "128 x 64 pixels", "┌", 130, HalfBlocks},
+        FitCase{"ColumnsNotANumber", {}, Piped("wide"), "128 x 64 pixels", "┌", 66, Braille},
+        FitCase{"ShrunkWhenEvenBrailleIsTooWide",
+                {},
+                Piped("40"),
+                "128 x 64 pixels, shown at 1/2 size to fit 40 columns",
+                "┌",
+                34,
+                Braille},
+        FitCase{"TerminalWidthBeforeColumns", {}, OnTerminal(80, "200"), "128 x 64 pixels", "┌", 66, Braille},
+        FitCase{"WideTerminal", {}, OnTerminal(200), "128 x 64 pixels", "┌", 130, HalfBlocks},
+        FitCase{"TerminalWithoutAWidth", {}, OnTerminal(0, "200"), "128 x 64 pixels", "┌", 130, HalfBlocks},
+        FitCase{"FullSize", {"--full-size"}, Piped("80"), "128 x 64 pixels", "┌", 130, HalfBlocks},
+        FitCase{"AsciiWithoutUtf8",
+                {},
+                Piped("80", "ja_JP.SJIS"),
+                "128 x 64 pixels, shown at 1/2 size to fit 80 columns",
+                "+",
+                66,
+                Ascii},
+        FitCase{"AsciiFullSize", {"--full-size"}, Piped("80", "ja_JP.SJIS"), "128 x 64 pixels", "+", 130, Ascii},
+        // Only a Shift_JIS locale means ASCII, as for talvorin's own text.
+        FitCase{"CLocaleIsUtf8", {}, Piped("80", "C"), "128 x 64 pixels", "┌", 66, Braille},
+        FitCase{"EucJpIsUtf8", {}, Piped("80", "ja_JP.eucJP"), "128 x 64 pixels", "┌", 66, Braille}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The README's way of using a converted file, and the other places a
+// compiler finds it.
+struct IncludeRunCase {
+  const char* name;
+  std::string mainFile;
+  std::string logoFile;
+  std::vector<std::string> options;
+};
+void PrintTo(const IncludeRunCase& c, std::ostream* os) { *os << c.name; }
+
+class IncludeRunTest : public testing::TestWithParam<IncludeRunCase> {};
+
+TEST_P(IncludeRunTest, ShowsTheIncludedImage) {
+  const IncludeRunCase& c = GetParam();
+  const TempFolder folder;
+  for (const char* sub : {"src", "build"}) mkdir((folder / sub).c_str(), 0700);
+  folder.Write("image.bmp", BlackWhiteBmp(13, 17, Scattered));
+  ASSERT_EQ(RunTalvorin({"image.bmp"}, folder.Path()).ExitStatus, 0);
+  folder.Write(c.logoFile, folder.Read("image.c").value_or(""));
+  folder.Write(c.mainFile, "static const unsigned char logo[] = {\n#include \"logo.c\"\n};\n");
+  std::vector<std::string> arguments{c.mainFile, "--pbm", "logo.pbm"};
+  arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+  const RunResult view = RunViewer(arguments, folder.Path());
+  ASSERT_EQ(view.ExitStatus, 0) << view.Errors;
+  ExpectScatteredPbm(folder.Read("logo.pbm"), {13, 17});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, IncludeRunTest,
+                         testing::Values(IncludeRunCase{"BesideTheSource", "src/main.c", "src/logo.c", {}},
+                                         IncludeRunCase{"InAnIFolder", "src/main.c", "build/logo.c", {"-I", "build"}},
+                                         IncludeRunCase{
+                                             "InAnAttachedIFolder", "src/main.c", "build/logo.c", {"-Ibuild"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BadInputCase {
   const char* name;
@@ -188,7 +349,7 @@ void WriteFile(const TempFolder& folder, const std::string& name, const std::str
 INSTANTIATE_TEST_SUITE_P(
     Table, BadInputTest,
     testing::Values(
-        BadInputCase{"NoArguments", {}, "talvorin-view: no file given\nusage: talvorin-view FILE.c"},
+        BadInputCase{"NoArguments", {}, "talvorin-view: no file given\nusage: talvorin-view FILE "},
         BadInputCase{"UnknownOption", {"a.c", "--png", "a.png"}, "talvorin-view: unknown option --png\nusage:"},
         BadInputCase{"WidthNotANumber", {"a.c", "--width", "wide"}, "talvorin-view: --width takes a number"},
         BadInputCase{"MissingFile", {"missing.c", "--pbm", "out.pbm"}, "talvorin-view: cannot read missing.c: "},
@@ -200,10 +361,6 @@ INSTANTIATE_TEST_SUITE_P(
                      {"empty.c", "--pbm", "out.pbm"},
                      "talvorin-view: empty.c: the file holds 0 values, fewer than the 4 of the MMP header\n",
                      [](const TempFolder& f) { WriteFile(f, "empty.c", ""); }},
-        BadInputCase{"TheBmpInstead",
-                     {"logo.bmp", "--pbm", "out.pbm"},
-                     "talvorin-view: logo.bmp: line 1: 'BM",
-                     [](const TempFolder& f) { WriteFile(f, "logo.bmp", BlackWhiteBmp(8, 8, Scattered)); }},
         BadInputCase{"ValueAboveAByte",
                      {"big.c", "--pbm", "out.pbm"},
                      "talvorin-view: big.c: line 2: '256' is not a byte value (0 to 255)\n",
@@ -224,7 +381,62 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"WidthThatSplitsABand",
                      {"bands.c", "--width", "3", "--pbm", "out.pbm"},
                      "talvorin-view: bands.c: 4 values do not fill whole bands of 3 columns\n",
-                     [](const TempFolder& f) { WriteFile(f, "bands.c", "1,2,3,4"); }}));
+                     [](const TempFolder& f) { WriteFile(f, "bands.c", "1,2,3,4"); }},
+        // Files that are no converted values, each with one line saying what it is.
+        BadInputCase{
+            "Png",
+            {"photo.png"},
+            "talvorin-view: photo.png: a PNG picture: prepare it as a one-bit BMP first\n",
+            [](const TempFolder& f) { WriteFile(f, "photo.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)); }},
+        BadInputCase{
+            "Jpeg",
+            {"photo.jpg", "--pbm", "out.pbm"},
+            "talvorin-view: photo.jpg: a JPEG picture: prepare it as a one-bit BMP first\n",
+            [](const TempFolder& f) { WriteFile(f, "photo.jpg", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11)); }},
+        BadInputCase{"BinaryJunk",
+                     {"talvorin.o"},
+                     "talvorin-view: talvorin.o: binary data, neither C source nor a BMP\n",
+                     [](const TempFolder& f) {
+                       WriteFile(f, "talvorin.o",
+                                 std::string("\x7F"
+                                             "ELF\x02\x01\x01\0\x1B[2J",
+                                             12));
+                     }},
+        BadInputCase{"ColourBmp",
+                     {"photo.bmp"},
+                     "talvorin-view: photo.bmp: a BMP of 6 x 2 pixels, not one bit per pixel: prepare it as a "
+                     "one-bit BMP first\n",
+                     [](const TempFolder& f) {
+                       WriteFile(f, "photo.bmp", MakeBmp({.Width = 6, .Height = 2, .BitCount = 24, .Palette = {}}));
+                     }},
+        BadInputCase{"BmpTooLarge",
+                     {"wide.bmp", "--pbm", "out.pbm"},
+                     "talvorin-view: wide.bmp: a BMP of 400 x 8 pixels: talvorin takes at most 320 x 240\n",
+                     [](const TempFolder& f) { WriteFile(f, "wide.bmp", BlackWhiteBmp(400, 8, Scattered)); }},
+        BadInputCase{"ReverseOfConvertedValues",
+                     {"a.c", "--reverse"},
+                     "talvorin-view: --reverse is for a BMP: the bits of a.c are set already\n",
+                     [](const TempFolder& f) { WriteFile(f, "a.c", "1,0,1,0,1"); }},
+        BadInputCase{"WidthOfABmp",
+                     {"a.bmp", "--width", "8"},
+                     "talvorin-view: --width is for a file of values without the MMP header, not a BMP\n",
+                     [](const TempFolder& f) { WriteFile(f, "a.bmp", BlackWhiteBmp(8, 8, Scattered)); }},
+        // An included file that cannot be read gets the message of a file given itself.
+        BadInputCase{"IncludedFileMissing",
+                     {"src/main.c"},
+                     "talvorin-view: src/main.c: line 2: cannot read src/logo.c: No such file or directory\n",
+                     [](const TempFolder& f) {
+                       mkdir((f / "src").c_str(), 0700);
+                       WriteFile(f, "src/main.c", "const unsigned char logo[] = {\n#include \"logo.c\"\n};\n");
+                     }},
+        BadInputCase{"IncludedFolder",
+                     {"main.c", "-I", "inc"},
+                     "talvorin-view: main.c: line 3: inc/logo.c is not a regular file\n",
+                     [](const TempFolder& f) {
+                       mkdir((f / "inc").c_str(), 0700);
+                       mkdir((f / "inc/logo.c").c_str(), 0700);
+                       WriteFile(f, "main.c", "const unsigned char logo[] = {\n1,\n#include <logo.c>\n};\n");
+                     }}));
 
 TEST(ViewerTest, AnUnwritablePbmEndsWithStatusOne) {
   const TempFolder folder;

@@ -3,7 +3,6 @@
 #include "viewer/byte_values.h"
 #include "viewer/c_source.h"
 #include "viewer/mono_image.h"
-#include "viewer/render.h"
 #include "viewer/view_arguments.h"
 #include "viewer/view_error.h"
 
@@ -78,8 +77,13 @@ void PrintTo(const SourceCase& c, std::ostream* os) { *os << c.name; }
 
 class CSourceTest : public testing::TestWithParam<SourceCase> {};
 
+// The values of a source that includes nothing.
+Bytes SourceValues(std::string_view source) {
+  return ReadByteValues(ValuesPieces("logo.c", source, {{}, [](const std::string&) { return false; }, {}}));
+}
+
 TEST_P(CSourceTest, TakesTheValuesOfTheFirstInitializer) {
-  EXPECT_EQ(ReadByteValues(ValuesText(GetParam().source)), GetParam().values);
+  EXPECT_EQ(SourceValues(GetParam().source), GetParam().values);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -101,16 +105,20 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"ContinuedDirective", "#define A \\\n  { 9 }\nconst char x[] = {1};", {1}},
         SourceCase{"ContinuedDirectiveWithCrLf", "#define A \\\r\n  { 9 }\r\nconst char x[] = {1};", {1}},
         SourceCase{"BracesInLiterals", "const char* s = \"{ 9 }\\\"{\"; char c = '{'; char a[] = {3, 4};", {3, 4}},
-        SourceCase{"FirstOfTwo", "__code unsigned char a[] = {1, 2}; __code unsigned char b[] = {3};", {1, 2}}));
+        SourceCase{"FirstOfTwo", "__code unsigned char a[] = {1, 2}; __code unsigned char b[] = {3};", {1, 2}},
+        SourceCase{"ByteOrderMark",
+                   "\xEF\xBB\xBF"
+                   "const char x[] = {1};",
+                   {1}}));
 
 TEST(CSourceTest, SaysWhatIsWrongWithTheSource) {
-  EXPECT_EQ(ErrorOf([] { ValuesText("extern const unsigned char logo[];\n"); }),
-            "there is no '{ ... }' initializer in it");
-  EXPECT_EQ(ErrorOf([] { ValuesText("/* { */\nconst unsigned char logo[] = {\n1, 2,\n"); }),
-            "line 2: the '{' is never closed");
+  EXPECT_EQ(ErrorOf([] { SourceValues("extern const unsigned char logo[];\n"); }),
+            "logo.c: there is no '{ ... }' initializer in it");
+  EXPECT_EQ(ErrorOf([] { SourceValues("/* { */\nconst unsigned char logo[] = {\n1, 2,\n"); }),
+            "logo.c: line 2: the '{' is never closed");
   // A bad value is named by its line in the whole file.
-  EXPECT_EQ(ErrorOf([] { ReadByteValues(ValuesText("// logo\nconst unsigned char logo[] = {\n1, 2,\nX};")); }),
-            "line 4: 'X' is not a byte value (0 to 255)");
+  EXPECT_EQ(ErrorOf([] { SourceValues("// logo\nconst unsigned char logo[] = {\n1, 2,\nX};"); }),
+            "logo.c: line 4: 'X' is not a byte value (0 to 255)");
 }
 
 TEST(MonoImageTest, ReadsTheHeaderAndTheBands) {
@@ -169,27 +177,17 @@ TEST(MonoImageTest, RefusesValuesThatDoNotMakeTheImage) {
   EXPECT_EQ(ErrorOf([] { ImageFromValues({}, 2); }), "the file holds no values");
 }
 
-TEST(RenderTest, HalfBlocksShowTwoRowsToALine) {
-  // 4 x 3: the columns show upper only, lower only, both and neither; the
-  // last line has only an upper row.
-  const MonoImage image{4, 3, {0b101, 0b110, 0b011, 0b000}};
-  EXPECT_EQ(HalfBlockText(image), "\u2580\u2584\u2588 \n\u2580\u2580  \n");
-}
-
-TEST(RenderTest, PbmRowsArePaddedToWholeBytes) {
-  // 9 x 2: column 0 set in row 0, column 8 in row 1.
-  MonoImage image{9, 2, Bytes(9, 0)};
-  image.Bands[0] = 0x01;
-  image.Bands[8] = 0x02;
-  EXPECT_EQ(PbmBytes(image), std::string("P4\n9 2\n\x80\x00\x00\x80", 11));
-}
-
 TEST(ViewArgumentsTest, ReadsTheOptionsInAnyOrder) {
-  const ViewOptions options = ReadViewArguments({"--width", "64", "logo.c", "--pbm", "out.pbm"});
+  const ViewOptions options =
+      ReadViewArguments({"--width", "64", "-I", "inc", "logo.c", "--pbm", "out.pbm", "-Iother/inc", "--full-size"});
   EXPECT_EQ(options.InputFile, "logo.c");
   EXPECT_EQ(options.PbmFile, "out.pbm");
   EXPECT_EQ(options.Width, 64u);
+  EXPECT_EQ(options.IncludeFolders, (std::vector<std::string>{"inc", "other/inc"}));
+  EXPECT_TRUE(options.FullSize);
+  EXPECT_FALSE(options.Reverse);
   EXPECT_FALSE(options.Help);
+  EXPECT_TRUE(ReadViewArguments({"logo.bmp", "--reverse"}).Reverse);
   EXPECT_TRUE(ReadViewArguments({"logo.c", "--help"}).Help);
 
   const ViewOptions attached = ReadViewArguments({"--pbm=out=1.pbm", "logo.c", "--width=64"});
@@ -207,6 +205,8 @@ TEST(ViewArgumentsTest, RefusesWhatItDoesNotKnow) {
       {{"a.c", "--width=x"}, "--width takes a number of columns from 1 to 65535"},
       {{"a.c", "--view=1"}, "unknown option --view=1"},
       {{"a.c", "--view"}, "unknown option --view"},
+      {{"a.c", "-I"}, "-I needs a value"},
+      {{"a.c", "--reverse=1"}, "unknown option --reverse=1"},
       {{"a.c", "--width", "0"}, "--width takes a number of columns from 1 to 65535"},
       {{"a.c", "--width", "65536"}, "--width takes a number of columns from 1 to 65535"},
       {{"a.c", "--width", "99999999999999999999999"}, "--width takes a number of columns from 1 to 65535"},

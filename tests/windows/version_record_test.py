@@ -1,6 +1,8 @@
 """Reads the version record and the imports back out of a built talvorin.exe.
 
-Usage: python3 version_record_test.py path/to/talvorin.exe
+Usage: python3 version_record_test.py path/to/talvorin.exe RELEASE_VERSION
+The file version is the release version (major.minor.patch) of the build;
+the product version is the converter's own.
 """
 import sys
 import unittest
@@ -8,6 +10,7 @@ import unittest
 import pefile
 
 EXECUTABLE = ""
+RELEASE = ""
 
 # What Windows itself provides; a static build needs nothing else.
 SYSTEM_DLLS = {"kernel32.dll", "msvcrt.dll", "ucrtbase.dll", "user32.dll", "advapi32.dll"}
@@ -41,10 +44,11 @@ class BuiltExecutableTest(unittest.TestCase):
         (table,) = self.string_tables()
         strings = {key.decode(): value.decode("utf-8") for key, value in table.entries.items()}
         self.assertEqual(strings["FileDescription"], "BMPをMMP形式でCへ変換")
-        self.assertEqual(strings["FileVersion"], "1.0.1.0")
+        self.assertEqual(strings["FileVersion"], RELEASE + ".0")
         self.assertEqual(strings["ProductVersion"], "1.01")
+        major, minor, patch = (int(part) for part in RELEASE.split("."))
         fixed = self.pe.VS_FIXEDFILEINFO[0]
-        self.assertEqual((fixed.FileVersionMS, fixed.FileVersionLS), (0x00010000, 0x00010000))
+        self.assertEqual((fixed.FileVersionMS, fixed.FileVersionLS), (major << 16 | minor, patch << 16))
 
     def test_needs_no_dlls_beyond_windows_own(self):
         imported = {entry.dll.decode().lower() for entry in self.pe.DIRECTORY_ENTRY_IMPORT}
@@ -52,5 +56,5 @@ class BuiltExecutableTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    EXECUTABLE = sys.argv.pop(1)
+    EXECUTABLE, RELEASE = sys.argv.pop(1), sys.argv.pop(1)
     unittest.main()

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "installed_package.h"
 #include "platform/bitmap.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/conversion.h"
-#include "tests/workflow/installed_package.h"
 
 namespace {
 
@@ -133,15 +132,11 @@ TEST_F(ImageRuleTest, GivesTheSwitchesToTheToolAndConvertsAgainWhenTheyChange) {
 }
 
 TEST_F(ImageRuleTest, AFailedConversionFailsTheBuildWithTheToolsMessage) {
-  // A locale that would have talvorin write CP932: the build step asks for
-  // UTF-8 itself.
-  setenv("LC_ALL", "C", 1);
   project_.Write("image.bmp", "This is not a bitmap, but long enough.");
   ASSERT_EQ(Configure("image.bmp", "").ExitStatus, 0);
   const RunResult make = Build();
   EXPECT_NE(make.ExitStatus, 0);
   EXPECT_NE(Transcript(make).find("talvorin failed (exit status 1)"), std::string::npos) << Transcript(make);
-  // In UTF-8, converted from the tool's CP932.
   EXPECT_NE(Transcript(make).find("EInvalidGraphicがﾓｼﾞｭｰﾙ talvorin の "), std::string::npos);
   EXPECT_NE(Transcript(make).find("ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です."), std::string::npos);
   EXPECT_FALSE(Converted().has_value());
@@ -158,15 +153,88 @@ TEST_F(ImageRuleTest, AFailedConversionFailsTheBuildWithTheToolsMessage) {
   EXPECT_EQ(BytesOf(RunProgram({build_ + "/probe"}, build_).Output), ExpectedMonoMap(13, 17, Diagonal));
 }
 
-TEST_F(ImageRuleTest, RefusedSwitchesFailTheBuildWithTheSyntax) {
+// Configuring takes exactly the numbers that talvorin itself takes.
+TEST_F(ImageRuleTest, BytesPerLineIsCheckedWhenConfiguring) {
   project_.Write("image.bmp", BlackWhiteBmp(13, 17, Diagonal));
-  ASSERT_EQ(Configure("image.bmp", "BYTES_PER_LINE;3").ExitStatus, 0);
-  const RunResult make = Build();
-  EXPECT_NE(make.ExitStatus, 0);
-  EXPECT_NE(Transcript(make).find("talvorin refused the switches \"/3\" and converted nothing"), std::string::npos)
-      << Transcript(make);
-  EXPECT_NE(Transcript(make).find("構文: TALVORIN BMPファイル"), std::string::npos);
-  EXPECT_FALSE(Converted().has_value());
+  for (const std::string value :
+       {"0",  "4",   "64", "$10", "$40", "+16",  "-0",  "016", "$0004", "000000000000000064", "3",          "65",
+        "99", "$41", "$3", "-4",  "-16", "0x10", "16a", "$",   "+",     "4294967312",         "$100000010", "1e1"}) {
+    SCOPED_TRACE(value);
+    const TempFolder direct;
+    direct.Write("image.bmp", BlackWhiteBmp(13, 17, Diagonal));
+    const int tool = RunTalvorin({"image.bmp", "/" + value}, direct.Path()).ExitStatus;
+    ASSERT_TRUE(tool == 0 || tool == 2);
+    const RunResult configure = Configure("image.bmp", "BYTES_PER_LINE;" + value);
+    EXPECT_EQ(configure.ExitStatus == 0, tool == 0) << Transcript(configure);
+    if (tool == 2) {
+      EXPECT_NE(Transcript(configure).find("talvorin_add_image: BYTES_PER_LINE " + value +
+                                           " is not 0 or 4 to 64 (such as 16 or $10)\n"),
+                std::string::npos)
+          << Transcript(configure);
+    }
+  }
+}
+
+// Two pictures of one name in one target: the second call names both and
+// says how to tell them apart. Another target may use the name again.
+TEST(ImageNameTest, ClashesFailWhenConfiguringAndOutputNameSettlesThem) {
+  const InstalledPackage package;
+  const TempFolder project;
+  mkdir((project / "images").c_str(), 0755);
+  mkdir((project / "images/small").c_str(), 0755);
+  project.Write("images/logo.bmp", BlackWhiteBmp(13, 17, Diagonal));
+  project.Write("images/small/logo.bmp", BlackWhiteBmp(13, 17, Frame));
+  project.Write("images/small/LOGO.bmp", BlackWhiteBmp(13, 17, Frame));
+  project.Write("CMakeLists.txt",
+                "cmake_minimum_required(VERSION 3.25)\n"
+                "project(probe LANGUAGES C)\n"
+                "find_package(talvorin REQUIRED)\n"
+                "add_executable(probe main.c)\n"
+                "talvorin_add_image(probe images/logo.bmp)\n"
+                "talvorin_add_image(probe ${SECOND})\n"
+                "add_executable(other other.c)\n"
+                "talvorin_add_image(other images/small/logo.bmp)\n");
+  project.Write("main.c",
+                "#include <stdio.h>\n"
+                "static const unsigned char logo[] = {\n"
+                "#include \"logo.c\"\n"
+                "};\n"
+                "static const unsigned char small[] = {\n"
+                "#include \"small_logo.c\"\n"
+                "};\n"
+                "int main(void) { return fwrite(logo, 1, sizeof logo, stdout) == sizeof logo &&\n"
+                "  fwrite(small, 1, sizeof small, stdout) == sizeof small ? 0 : 1; }\n");
+  project.Write("other.c",
+                "#include <stdio.h>\n"
+                "static const unsigned char logo[] = {\n"
+                "#include \"logo.c\"\n"
+                "};\n"
+                "int main(void) { return fwrite(logo, 1, sizeof logo, stdout) == sizeof logo ? 0 : 1; }\n");
+  const std::string build = project / "build";
+  const std::string first = project / "images/logo.bmp";
+  for (const std::string second :
+       {"images/small/logo.bmp", "images/small/LOGO.bmp", "images/small/logo.bmp;OUTPUT_NAME;Logo"}) {
+    SCOPED_TRACE(second);
+    const RunResult configure = package.Configure(project.Path(), build, {"SECOND=" + second});
+    EXPECT_NE(configure.ExitStatus, 0);
+    const std::string clashing = project / second.substr(0, second.find(';'));
+    EXPECT_NE(Transcript(configure).find("talvorin_add_image: two images of target probe would both become "),
+              std::string::npos)
+        << Transcript(configure);
+    EXPECT_NE(Transcript(configure).find("    " + first + "\n    " + clashing + "\n"), std::string::npos);
+    EXPECT_NE(Transcript(configure).find("Give one of them OUTPUT_NAME <stem>."), std::string::npos);
+  }
+
+  const RunResult configure =
+      package.Configure(project.Path(), build, {"SECOND=images/small/logo.bmp;OUTPUT_NAME;small_logo"});
+  ASSERT_EQ(configure.ExitStatus, 0) << Transcript(configure);
+  const RunResult make = package.Build(build);
+  ASSERT_EQ(make.ExitStatus, 0) << Transcript(make);
+  Bytes both = ExpectedMonoMap(13, 17, Diagonal);
+  const Bytes small = ExpectedMonoMap(13, 17, Frame);
+  both.insert(both.end(), small.begin(), small.end());
+  EXPECT_EQ(BytesOf(RunProgram({build + "/probe"}, build).Output), both);
+  EXPECT_EQ(BytesOf(RunProgram({build + "/other"}, build).Output), small);
 }
 
 TEST_F(ImageRuleTest, MistakesInTheCallFailWhenConfiguring) {
@@ -180,6 +248,47 @@ TEST_F(ImageRuleTest, MistakesInTheCallFailWhenConfiguring) {
   EXPECT_NE(unknown.ExitStatus, 0);
   EXPECT_NE(Transcript(unknown).find("talvorin_add_image: unknown arguments: REVERSED"), std::string::npos)
       << Transcript(unknown);
+  const RunResult folder = Configure("image.bmp", "OUTPUT_NAME;images/logo");
+  EXPECT_NE(folder.ExitStatus, 0);
+  EXPECT_NE(Transcript(folder).find("talvorin_add_image: OUTPUT_NAME images/logo is not a plain file name"),
+            std::string::npos)
+      << Transcript(folder);
+}
+
+// The installed package's talvorin::draw: a program draws a converted image
+// into a frame buffer, at a position where the bands and pages do not line
+// up, and writes the frame buffer out.
+TEST(DrawTargetTest, DrawsAConvertedImageIntoAFrameBuffer) {
+  const InstalledPackage package;
+  const TempFolder project;
+  project.Write("image.bmp", BlackWhiteBmp(13, 17, Diagonal));
+  project.Write("CMakeLists.txt",
+                "cmake_minimum_required(VERSION 3.25)\n"
+                "project(probe LANGUAGES C)\n"
+                "find_package(talvorin REQUIRED)\n"
+                "add_executable(probe main.c)\n"
+                "target_link_libraries(probe PRIVATE talvorin::draw)\n"
+                "talvorin_add_image(probe image.bmp)\n");
+  project.Write("main.c",
+                "#include <stdio.h>\n"
+                "#define TALVORIN_DRAW_IMPLEMENTATION\n"
+                "#include <talvorin_draw.h>\n"
+                "static const unsigned char image[] = {\n"
+                "#include \"image.c\"\n"
+                "};\n"
+                "static unsigned char frame[4 + 20 * 3];\n"
+                "int main(void) {\n"
+                "  frame[0] = 20; frame[2] = 24;\n"
+                "  talvorin_draw(frame + 4, 20, 24, image, 3, 5, TALVORIN_SET);\n"
+                "  return fwrite(frame, 1, sizeof frame, stdout) == sizeof frame ? 0 : 1;\n"
+                "}\n");
+  const std::string build = project / "build";
+  const RunResult configure = package.Configure(project.Path(), build, {});
+  ASSERT_EQ(configure.ExitStatus, 0) << Transcript(configure);
+  const RunResult make = package.Build(build);
+  ASSERT_EQ(make.ExitStatus, 0) << Transcript(make);
+  const auto drawn = [](int x, int y) { return x >= 3 && y >= 5 && x < 16 && y < 22 && Diagonal(x - 3, y - 5); };
+  EXPECT_EQ(BytesOf(RunProgram({build + "/probe"}, build).Output), ExpectedMonoMap(20, 24, drawn));
 }
 
 }  // namespace

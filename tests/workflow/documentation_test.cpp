@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <sstream>
 #include <string>
@@ -11,6 +12,8 @@
 namespace {
 
 const std::string Source = TALVORIN_SOURCE_DIR;
+// The manual pages as the build made them, with the release version.
+const std::string Configured = TALVORIN_BINARY_DIR "/configured";
 const char* const Documents[] = {"README.md", "man/talvorin.1", "man/ja/talvorin.1"};
 
 // The worked example of the MMP layout that README.md and the manual page
@@ -62,13 +65,27 @@ std::vector<std::string> CodeBlocks(const std::string& markdown) {
 TEST(DocumentationTest, TheJapaneseReadmeGivesTheSameCommands) {
   const std::string english = ReadFile(Source + "/README.md").value_or("");
   const std::string japanese = ReadFile(Source + "/README.ja.md").value_or("");
-  // The set-up and test commands, the usage line and every other block.
+  // The set-up commands, the usage line and every other block.
   const std::vector<std::string> blocks = CodeBlocks(english);
   EXPECT_GE(blocks.size(), 4u);
   EXPECT_EQ(CodeBlocks(japanese), blocks);
   // Each links the other near its top.
   EXPECT_NE(english.substr(0, 200).find("[README.ja.md](README.ja.md)"), std::string::npos);
   EXPECT_NE(japanese.substr(0, 200).find("[README.md](README.md)"), std::string::npos);
+}
+
+TEST(DocumentationTest, TheReadmesLinkOnlyToFilesThatShip) {
+  for (const char* name : {"README.md", "README.ja.md"}) {
+    const std::string readme = ReadFile(Source + "/" + name).value_or("");
+    std::size_t links = 0;
+    for (std::size_t at = 0; (at = readme.find("](", at)) != std::string::npos; ++links) {
+      at += 2;
+      const std::string target = readme.substr(at, readme.find(')', at) - at);
+      struct stat status {};
+      EXPECT_EQ(stat((Source + "/" + target).c_str(), &status), 0) << name << ": " << target;
+    }
+    EXPECT_GT(links, 0u) << name;
+  }
 }
 
 TEST(DocumentationTest, TheManualsExampleReportsWhatTheToolSays) {
@@ -82,9 +99,9 @@ TEST(DocumentationTest, TheManualsExampleReportsWhatTheToolSays) {
 }
 
 TEST(DocumentationTest, TheManualPagesRenderWithoutWarnings) {
-  for (const char* page : {"talvorin.1", "talvorin-view.1", "ja/talvorin.1"}) {
+  for (const char* page : {"talvorin.1", "talvorin-view.1", "ja/talvorin.1", "ja/talvorin-view.1"}) {
     const RunResult groff =
-        RunProgram({"groff", "-man", "-ww", "-z", "-K", "utf8", "-Tutf8", Source + "/man/" + page}, Source);
+        RunProgram({"groff", "-man", "-ww", "-z", "-K", "utf8", "-Tutf8", Configured + "/man/" + page}, Source);
     EXPECT_EQ(groff.ExitStatus, 0) << page;
     EXPECT_EQ(groff.Errors, "") << page;
   }

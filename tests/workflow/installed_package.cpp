@@ -1,4 +1,4 @@
-#include "tests/workflow/installed_package.h"
+#include "installed_package.h"
 
 #include <stdexcept>
 
@@ -8,7 +8,9 @@
 
 RunResult RunCmake(std::vector<std::string> arguments, const std::string& folder) {
   arguments.insert(arguments.begin(), CMAKE_COMMAND);
-  return RunProgram(arguments, folder);
+  // Without a locale, as in a fresh container: talvorin's text in a build
+  // log is UTF-8.
+  return RunProgram(arguments, folder, {.Locale = {}});
 }
 
 std::string Transcript(const RunResult& run) { return run.Output + run.Errors; }

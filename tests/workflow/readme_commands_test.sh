@@ -29,9 +29,11 @@ done <statuses
 ln -s "$viewer" talvorin-view
 readme_commands "$readme" Preview >preview
 [[ $(wc -l <preview) -eq 3 ]] || fail "$(wc -l <preview) preview examples, not 3"
-run_commands preview >shown || fail "a preview example"
+COLUMNS=80 run_commands preview >shown || fail "a preview example"
 [[ $(head -c 9 logo.pbm) == $'P4\n64 20' ]] || fail "the preview's PBM"
-[[ $(grep -c . shown) -eq $((10 + 12)) ]] || fail "the preview shows $(grep -c . shown) lines, not 10 and 12"
+# Each picture in half blocks under its size line, between the frame's top and bottom.
+[[ $(grep -c . shown) -eq $((3 + 10 + 3 + 12)) ]] ||
+  fail "the preview shows $(grep -c . shown) lines, not 3 + 10 and 3 + 12"
 
 # The values of a converted file, one to a line, and the header's size.
 values() { tr -d '\r\n' <"$1" | tr ',' '\n'; }

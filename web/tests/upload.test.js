@@ -174,7 +174,7 @@ test("a failure says what to do and leaves the page usable", async () => {
     assert.equal(shown.status.failed, true);
     assert.match(shown.status.text, /talvorin cannot convert this BMP/);
     assert.equal(shown.console, runNative(fs.readFileSync(wideBmp), [], "wide.bmp").console);
-    assert.match(shown.console, /2色のBMPではありません\.\r\n$/);
+    assert.match(shown.console, /2色のBMPではありません\.\n$/);
     await page.click("#prepare-bmp");
     await settled(page);
     shown = await pageOutput(page);
@@ -209,7 +209,7 @@ test("a failure says what to do and leaves the page usable", async () => {
     await set(page, "#height", 300);
     shown = await pageOutput(page);
     assert.match(shown.status.text, /larger than 320 × 240/);
-    assert.match(shown.console, /横幅が320ドットを超えています\.\r\n$/);
+    assert.match(shown.console, /横幅が320ドットを超えています\.\n$/);
     assert.equal(await page.isDisabled("#download-output"), true);
 
     await set(page, 'input[name="size"][value="fit"]', true);

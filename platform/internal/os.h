@@ -39,6 +39,11 @@ bool OsSameFile(const std::string& a, const std::string& b);
 // Called once at start-up: failures come back as errors, never as a signal
 // (a closed pipe, a file-size limit) or a dialog box (a drive without its disk).
 void OsPrepareProcess();
-// True when standard output wants UTF-8 texts: POSIX follows the locale,
-// Windows a console in code page 65001.
-bool OsConsoleWantsUtf8();
+// How standard output wants its text. POSIX: CP932 with CR LF when the
+// locale's name says Shift_JIS, otherwise UTF-8 with LF. Windows: UTF-8 for
+// a console in code page 65001, otherwise CP932; CR LF either way.
+struct OsConsoleForm {
+  bool Utf8 = false;
+  bool CrLf = true;
+};
+OsConsoleForm OsConsoleTextForm();

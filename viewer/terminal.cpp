@@ -1,0 +1,16 @@
+#include "viewer/terminal.h"
+
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "viewer/layout.h"
+
+std::size_t OutputColumns() {
+  std::optional<std::size_t> terminalColumns;
+  winsize size{};
+  if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) terminalColumns = size.ws_col;
+  return ColumnsToFit(terminalColumns, std::getenv("COLUMNS"));
+}
