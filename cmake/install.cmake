@@ -9,16 +9,17 @@ set(talvorin_package_dir ${CMAKE_INSTALL_DATADIR}/cmake/talvorin)
 
 install(TARGETS talvorin EXPORT talvorinTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS talvorin-view RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The drawing header, as talvorin::draw in the CMake package.
-set_target_properties(talvorin_draw PROPERTIES EXPORT_NAME draw)
-install(TARGETS talvorin_draw EXPORT talvorinTargets)
-install(FILES draw/talvorin_draw.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 # Linked to Debian's picture decoders, which dpkg-shlibdeps turns into the
 # package's dependencies; talvorin::prepare in the CMake package.
 if(TARGET talvorin-prepare)
   set_target_properties(talvorin-prepare PROPERTIES EXPORT_NAME prepare)
   install(TARGETS talvorin-prepare EXPORT talvorinTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+
+# The drawing header, as talvorin::draw in the CMake package.
+set_target_properties(talvorin_draw PROPERTIES EXPORT_NAME draw)
+install(TARGETS talvorin_draw EXPORT talvorinTargets)
+install(FILES draw/talvorin_draw.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 # Manual pages and the changelog carry the release version of project()
 # where their sources say @PROJECT_VERSION@, and go in compressed, as Debian
@@ -73,9 +74,9 @@ talvorin turns a two-colour BMP of up to 320 x 240 pixels into
 comma-separated byte values that a C file can include, in the MMP layout
 of monochrome LCD and OLED drivers. talvorin-prepare makes such a BMP
 from a PNG, JPEG, GIF, WebP or BMP picture: scaled to the panel,
-thresholded or dithered. talvorin-view shows a converted file in the
-terminal or writes it as a PBM image. A CMake package converts images
-while a project builds.]])
+thresholded or dithered. talvorin-view shows a converted file, or what
+talvorin makes of a BMP, in the terminal or writes it as a PBM image.
+A CMake package converts images while a project builds.]])
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -13,8 +13,15 @@
 
 namespace {
 
+// English messages unless the options ask for another locale.
+RunOptions InLocale(const std::string& locale) {
+  RunOptions options;
+  options.Locale = {{"LANG", locale}, {"LC_MESSAGES", ""}};
+  return options;
+}
+
 RunResult Prepare(const TempFolder& folder, std::vector<std::string> arguments,
-                  const RunOptions& options = {.Locale = {{"LC_ALL", "C"}}}) {
+                  const RunOptions& options = InLocale("C.UTF-8")) {
   arguments.insert(arguments.begin(), TALVORIN_PREPARE_EXECUTABLE);
   return RunProgram(arguments, folder.Path(), options);
 }
@@ -239,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OutputFiles, AFailedWriteLeavesNothingBehind) {
   const TempFolder folder;
   MakeReference(folder);
-  RunOptions limited{.Locale = {{"LC_ALL", "C"}}};
+  RunOptions limited = InLocale("C.UTF-8");
   limited.FileSizeLimit = 100;
   const RunResult run = Prepare(folder, {"ref.png"}, limited);
   EXPECT_EQ(run.ExitStatus, 1);
@@ -261,9 +268,7 @@ class Messages : public testing::TestWithParam<MessageCase> {};
 TEST_P(Messages, NameTheFileAndTheReasonInTheLocalesLanguage) {
   const MessageCase& c = GetParam();
   const TempFolder folder;
-  RunOptions options;
-  options.Locale = {{"LC_ALL", c.locale}};
-  const RunResult run = Prepare(folder, c.arguments, options);
+  const RunResult run = Prepare(folder, c.arguments, InLocale(c.locale));
   EXPECT_EQ(run.ExitStatus, c.status);
   EXPECT_EQ(run.Output, "");
   // A refused command line: the reason, then the usage.

@@ -37,8 +37,7 @@ dpkg --instdir="$root" --admindir="$root/var/lib/dpkg" --force-not-root --force-
 dpkg-query --admindir="$root/var/lib/dpkg" --show --showformat='${Status}' talvorin | grep -qx "install ok installed" ||
   fail "not recorded as installed"
 for file in usr/share/man/man1/talvorin.1.gz usr/share/man/man1/talvorin-view.1.gz usr/share/man/ja/man1/talvorin.1.gz \
-  usr/share/man/ja/man1/talvorin-view.1.gz \
-  usr/share/man/man1/talvorin-prepare.1.gz usr/share/man/ja/man1/talvorin-prepare.1.gz \
+  usr/share/man/ja/man1/talvorin-view.1.gz usr/share/man/man1/talvorin-prepare.1.gz usr/share/man/ja/man1/talvorin-prepare.1.gz \
   usr/share/doc/talvorin/copyright usr/share/doc/talvorin/changelog.gz usr/share/cmake/talvorin/talvorinConfig.cmake \
   usr/include/talvorin_draw.h; do
   [[ -f $root/$file ]] || fail "$file is missing"
@@ -47,7 +46,7 @@ done
 version=$(dpkg-deb --field "$package" Version)
 [[ $(zcat "$root/usr/share/doc/talvorin/changelog.gz" | sed -n 1p) == "talvorin ($version) "* ]] ||
   fail "the changelog's first entry is not version $version"
-for page in man1/talvorin.1 man1/talvorin-view.1 ja/man1/talvorin.1; do
+for page in man1/talvorin.1 man1/talvorin-view.1 man1/talvorin-prepare.1 ja/man1/talvorin.1 ja/man1/talvorin-prepare.1; do
   zgrep -qF "\"talvorin $version\"" "$root/usr/share/man/$page.gz" || fail "$page: not version $version"
 done
 
