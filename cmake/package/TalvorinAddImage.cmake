@@ -130,7 +130,8 @@ function(talvorin_add_image target picture)
     message(FATAL_ERROR "talvorin_add_image: ${picture} does not exist")
   endif()
 
-  # talvorin-prepare's options, each keyword's in the order of the lists.
+  # talvorin-prepare's options in one order, however the call orders them:
+  # the same options make the same stamp below.
   set(preparation)
   foreach(keyword IN LISTS preparation_values)
     if(DEFINED arg_${keyword})
