@@ -10,6 +10,8 @@ void StartConsole() {
   UseUtf8Texts(OsConsoleWantsUtf8());
 }
 
+bool ConsoleWantsUtf8() { return OsConsoleWantsUtf8(); }
+
 void WriteConsoleLine(std::string_view text) {
   std::string line(text);
   line += "\r\n";

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,13 @@
 // Raises PictureError (or DecodeError, which says what kind of failure),
 // and refuses a picture too large to decode safely before decoding pixels.
 using PictureDecoder = std::function<RgbaPicture(const std::string& input, const PrepareOptions& options)>;
+
+// Raised by a decoder when the input cannot be read at all (not a regular
+// file, a failed read); its text is the whole message.
+class UnreadableInput : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // What a run of the command comes to; the command line and the page both
 // act on it.

@@ -25,5 +25,4 @@ class DecodeError : public PictureError {
 // Decodes a PNG, JPEG, GIF, WebP or BMP file's bytes, told apart by their
 // first bytes, oriented as the file says. A JPEG may come reduced by its
 // DCT scaling, never below twice ScaledSize of the turned picture.
-RgbaPicture DecodePictureFile(std::span<const std::uint8_t> file, const PrepareOptions& options,
-                              std::size_t maxPixels);
+RgbaPicture DecodePictureFile(std::span<const std::uint8_t> file, const PrepareOptions& options, std::size_t maxPixels);
