@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "answer.h"
 #include "prepare/bmp_reader.h"
 #include "prepare_command/decode/decode_file.h"
 #include "prepare_command/run.h"
-#include "answer.h"
 
 namespace {
 

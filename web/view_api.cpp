@@ -5,11 +5,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "answer.h"
 #include "convert/mmp_layout.h"
 #include "viewer/byte_values.h"
 #include "viewer/mono_image.h"
 #include "viewer/view_error.h"
-#include "answer.h"
 
 extern "C" {
 
