@@ -10,7 +10,9 @@ namespace {
 
 // The two files must list the same names in the same order, as the
 // messages are looked up by one index in both.
-static_assert(std::ranges::equal(EnglishMessages::TextNames, JapaneseMessages::TextNames));
+// (std::equal: Emscripten's libc++ has no std::ranges::equal.)
+static_assert(std::equal(std::begin(EnglishMessages::TextNames), std::end(EnglishMessages::TextNames),
+                         std::begin(JapaneseMessages::TextNames), std::end(JapaneseMessages::TextNames)));
 
 }  // namespace
 
