@@ -153,7 +153,9 @@ window.talvorin = (() => {
     if (picture === undefined) picture = looksLikeBmp(module, bytes) ? null : await PictureDecoder.decode(bytes);
     return enqueue((module) => {
       const answer = runPrepare(module, bytes, picture, args, name, language);
-      return { ...answer, bmp: answer.status === 0 ? answer.bmp : null, outputName: answer.status === 0 ? answer.outputName : null };
+      // --help and --version write no file.
+      const written = answer.status === 0 && answer.bmp.length > 0;
+      return { ...answer, bmp: written ? answer.bmp : null, outputName: written ? answer.outputName : null };
     });
   }
 

@@ -38,6 +38,8 @@ const exact = [
 ];
 const jpegs = [
   picture("scene.jpg", [...scene, "-quality", "90"]),
+  // Large enough for the command to decode it at 1/8 scale for 128 x 64.
+  picture("large.jpg", [...scene, "-resize", "1600x1200!", "-attenuate", "0.3", "+noise", "Gaussian", "-quality", "85"]),
   // Stored lying on its side, with the EXIF orientation to stand it up.
   picture("turned.jpg", [...scene, "-rotate", "-90", "-orient", "right-top", "-quality", "90"]),
 ];
