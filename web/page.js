@@ -134,7 +134,7 @@
     }
     for (const [id, [, write]] of Object.entries(controls)) write($(id));
     document.querySelector(`input[name="size"][value="${prep().exact ? "exact" : "own"}"]`).checked = true;
-    $("threshold-value").textContent = prep().autoThreshold ? text("auto") : String(prep().threshold);
+    $("threshold-value").textContent = prep().autoThreshold ? "" : String(prep().threshold);
     renderModes();
     renderSource();
     renderResult();

@@ -105,7 +105,7 @@ test("a picture through each size, threshold and dithering; the command lines sh
       assert.equal(bmpName, bmp.name);
       const native = runNative(bmp.bytes, args, bmp.name);
       assert.equal(native.status, 0);
-      assert.equal(shown.console, native.console);
+      assert.equal(shown.console, prepared.messages + native.console);
       // A text area shows line ends as LF; the saved file keeps them.
       assert.equal(shown.c, native.output.toString("latin1").replace(/\r\n/g, "\n"));
       const c = await saved(page, "#download-output");
