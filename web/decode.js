@@ -6,11 +6,20 @@
 const PictureDecoder = (() => {
   const bitmapOptions = { imageOrientation: "from-image", colorSpaceConversion: "none", premultiplyAlpha: "none" };
 
+  // One context serves every picture: making one costs milliseconds.
+  let context = null;
+  function webGl() {
+    if (!context || context.isContextLost()) {
+      const canvas = new OffscreenCanvas(1, 1);
+      context = canvas.getContext("webgl2", { premultipliedAlpha: false }) || canvas.getContext("webgl");
+    }
+    return context;
+  }
+
   // WebGL hands back the texels as uploaded. A 2D canvas would premultiply
   // them and lose precision in semi-transparent pixels.
   function readThroughWebGl(bitmap) {
-    const canvas = new OffscreenCanvas(1, 1);
-    const gl = canvas.getContext("webgl2", { premultipliedAlpha: false }) || canvas.getContext("webgl");
+    const gl = webGl();
     if (!gl || Math.max(bitmap.width, bitmap.height) > gl.getParameter(gl.MAX_TEXTURE_SIZE)) return null;
     const texture = gl.createTexture();
     const framebuffer = gl.createFramebuffer();
@@ -27,10 +36,9 @@ const PictureDecoder = (() => {
       gl.readPixels(0, 0, bitmap.width, bitmap.height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
       return gl.getError() === gl.NO_ERROR ? pixels : null;
     } finally {
+      gl.bindFramebuffer(gl.FRAMEBUFFER, null);
       gl.deleteFramebuffer(framebuffer);
       gl.deleteTexture(texture);
-      const lose = gl.getExtension("WEBGL_lose_context");
-      if (lose) lose.loseContext();
     }
   }
 
