@@ -86,8 +86,9 @@ GreyPlane AreaAveragedGrey(const RgbaPicture& picture, const PixelRect& from, Pi
     std::fill(sums.begin(), sums.end(), 0);
     const Cover& cover = rows[y];
     for (std::uint64_t row = cover.First; row <= cover.Last; ++row) {
-      const std::uint64_t weight =
-          row == cover.First ? cover.FirstWeight : row == cover.Last ? cover.LastWeight : to.Height;
+      const std::uint64_t weight = row == cover.First  ? cover.FirstWeight
+                                   : row == cover.Last ? cover.LastWeight
+                                                       : to.Height;
       const std::vector<std::uint64_t>& rowSum = sumsOfRow(row);
       for (std::size_t x = 0; x < to.Width; ++x) sums[x] += weight * rowSum[x];
     }

@@ -1,7 +1,7 @@
-#include "prepare/prepare.h"
-
 #include <algorithm>
 #include <stdexcept>
+
+#include "prepare/prepare.h"
 
 namespace {
 

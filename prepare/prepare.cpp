@@ -45,10 +45,10 @@ bool FitsIn(PictureSize size, PictureSize area) { return size.Width <= area.Widt
 
 // Where the picture's pixels come from and go to.
 struct Placement {
-  PictureSize Result;   // the whole result, padding included
-  PixelRect Taken;      // of the turned picture
-  PictureSize Scaled;   // what Taken is scaled to
-  PictureSize Offset;   // of the scaled pixels in the result
+  PictureSize Result;  // the whole result, padding included
+  PixelRect Taken;     // of the turned picture
+  PictureSize Scaled;  // what Taken is scaled to
+  PictureSize Offset;  // of the scaled pixels in the result
 };
 
 Placement PlacementOf(PictureSize turned, const PrepareOptions& options) {
@@ -97,8 +97,7 @@ OneBitPicture PreparePicture(const RgbaPicture& picture, const PrepareOptions& o
   // averaging gives the same levels either way round.
   const PixelRect from = SourceRect(placement.Taken, source, options);
   const GreyPlane grey = Oriented(
-      AreaAveragedGrey(picture, from, TurnedSize(placement.Scaled, options.QuarterTurns), options.Background),
-      options);
+      AreaAveragedGrey(picture, from, TurnedSize(placement.Scaled, options.QuarterTurns), options.Background), options);
 
   const int threshold = options.Threshold ? *options.Threshold : OtsuThreshold(grey);
   std::vector<std::uint8_t> black = Quantised(grey, threshold, options.Dither);

@@ -143,8 +143,7 @@ std::vector<std::uint8_t> Quantised(const GreyPlane& plane, int threshold, Dithe
     case DitherMethod::Atkinson:
       // Passes on six eighths of the error and drops the rest, by design.
       return Diffused(plane, threshold,
-                      std::array<Share, 6>{{{1, 0, 2}, {2, 0, 2}, {-1, 1, 2}, {0, 1, 2}, {1, 1, 2}, {0, 2, 2}}},
-                      false);
+                      std::array<Share, 6>{{{1, 0, 2}, {2, 0, 2}, {-1, 1, 2}, {0, 1, 2}, {1, 1, 2}, {0, 2, 2}}}, false);
     case DitherMethod::Ordered:
       return OrderedDither(plane, threshold);
     case DitherMethod::None:

@@ -20,13 +20,13 @@ TEST(OneBitBmpFileTest, WritesABottomUpFileWithBlackFirst) {
   // Row 0: black, white, black; row 1: all white.
   const OneBitPicture picture = OneBit(3, 2, [](std::size_t x, std::size_t y) { return y == 0 && x != 1; });
   const std::vector<std::uint8_t> expected = {
-      'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 62, 0, 0, 0,                 // file header
-      40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 1, 0,               // size, width, height, planes, bits
-      0, 0, 0, 0, 8, 0, 0, 0, 0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0,    // compression, image size, resolution
-      2, 0, 0, 0, 0, 0, 0, 0,                                        // colours
-      0, 0, 0, 0, 255, 255, 255, 0,                                  // black, white
-      0xE0, 0, 0, 0,                                                 // bottom row: white
-      0x40, 0, 0, 0,                                                 // top row
+      'B',  'M', 70, 0, 0,   0,   0,   0, 0,    0,    62, 0, 0,    0,           // file header
+      40,   0,   0,  0, 3,   0,   0,   0, 2,    0,    0,  0, 1,    0,    1, 0,  // size, width, height, planes, bits
+      0,    0,   0,  0, 8,   0,   0,   0, 0x13, 0x0B, 0,  0, 0x13, 0x0B, 0, 0,  // compression, image size, resolution
+      2,    0,   0,  0, 0,   0,   0,   0,                                       // colours
+      0,    0,   0,  0, 255, 255, 255, 0,                                       // black, white
+      0xE0, 0,   0,  0,                                                         // bottom row: white
+      0x40, 0,   0,  0,                                                         // top row
   };
   EXPECT_EQ(OneBitBmpFile(picture), expected);
 }

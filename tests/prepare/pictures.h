@@ -12,7 +12,8 @@ struct Rgba {
 };
 
 // A decoded picture with each pixel's colour from the function.
-RgbaPicture PictureOf(std::size_t width, std::size_t height, const std::function<Rgba(std::size_t x, std::size_t y)>& colour);
+RgbaPicture PictureOf(std::size_t width, std::size_t height,
+                      const std::function<Rgba(std::size_t x, std::size_t y)>& colour);
 
 // A picture drawn in rows of '#' (black) and '.' (white).
 RgbaPicture Drawn(const std::vector<std::string>& rows);

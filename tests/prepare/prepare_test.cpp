@@ -24,11 +24,11 @@ struct OrientationCase {
 TEST(PrepareTest, TurnsClockwiseThenFlipsTheTurnedPicture) {
   const RgbaPicture picture = Drawn({"#..", "##."});
   const OrientationCase cases[] = {
-      {0, false, false, {"#..", "##."}},    {1, false, false, {"##", "#.", ".."}},
-      {2, false, false, {".##", "..#"}},    {3, false, false, {"..", ".#", "##"}},
+      {0, false, false, {"#..", "##."}},      {1, false, false, {"##", "#.", ".."}},
+      {2, false, false, {".##", "..#"}},      {3, false, false, {"..", ".#", "##"}},
       {-1, false, false, {"..", ".#", "##"}}, {0, true, false, {"..#", ".##"}},
-      {0, false, true, {"##.", "#.."}},     {1, true, false, {"##", ".#", ".."}},
-      {1, false, true, {"..", "#.", "##"}}, {1, true, true, {"..", ".#", "##"}},
+      {0, false, true, {"##.", "#.."}},       {1, true, false, {"##", ".#", ".."}},
+      {1, false, true, {"..", "#.", "##"}},   {1, true, true, {"..", ".#", "##"}},
   };
   for (const auto& [turns, flipX, flipY, rows] : cases) {
     PrepareOptions options = Fixed();
@@ -126,8 +126,9 @@ TEST(PrepareTest, FitsStretchesOrCropsIntoTheAreaAndCentres) {
     options.Size = c.Size;
     options.Scale = c.Scale;
     options.QuarterTurns = c.Turns;
-    const RgbaPicture picture =
-        PictureOf(c.Source.Width, c.Source.Height, [](std::size_t, std::size_t) { return Rgba{0, 0, 0}; });
+    const RgbaPicture picture = PictureOf(c.Source.Width, c.Source.Height, [](std::size_t, std::size_t) {
+      return Rgba{0, 0, 0};
+    });
     const PictureSize turned = c.Turns % 2 ? PictureSize{c.Source.Height, c.Source.Width} : c.Source;
     EXPECT_EQ(ScaledSize(turned, options), c.Scaled) << c.Source.Width << "x" << c.Source.Height;
     const OneBitPicture result = PreparePicture(picture, options);
@@ -135,8 +136,8 @@ TEST(PrepareTest, FitsStretchesOrCropsIntoTheAreaAndCentres) {
     for (std::size_t y = 0; y < result.Height; ++y) {
       for (std::size_t x = 0; x < result.Width; ++x) {
         const bool inside = x >= c.Left && x < c.Left + c.Width && y >= c.Top && y < c.Top + c.Height;
-        ASSERT_EQ(result.Black[y * result.Width + x], inside) << c.Source.Width << "x" << c.Source.Height << " at "
-                                                              << x << "," << y;
+        ASSERT_EQ(result.Black[y * result.Width + x], inside)
+            << c.Source.Width << "x" << c.Source.Height << " at " << x << "," << y;
       }
     }
   }
@@ -193,8 +194,8 @@ TEST(PrepareTest, CompositesTransparentPartsOverTheBackground) {
     int OverWhite, OverBlack;
   };
   const Case cases[] = {
-      {{0, 0, 0, 0}, 255, 0},        {{0, 0, 0, 128}, 127, 0},      {{200, 200, 200, 51}, 244, 40},
-      {{255, 0, 0, 255}, 76, 76},    {{0, 255, 0, 255}, 150, 150},  {{0, 0, 255, 255}, 29, 29},
+      {{0, 0, 0, 0}, 255, 0},       {{0, 0, 0, 128}, 127, 0},     {{200, 200, 200, 51}, 244, 40},
+      {{255, 0, 0, 255}, 76, 76},   {{0, 255, 0, 255}, 150, 150}, {{0, 0, 255, 255}, 29, 29},
       {{255, 255, 255, 1}, 255, 1},
   };
   for (const auto& [pixel, overWhite, overBlack] : cases) {
@@ -264,7 +265,8 @@ TEST(PrepareTest, DithersAFlatGreyToItsDensity) {
   for (const auto& [method, levels, tolerance] : cases) {
     for (const int level : levels) {
       const RgbaPicture flat = PictureOf(64, 64, [=](std::size_t, std::size_t) {
-        return Rgba{static_cast<std::uint8_t>(level), static_cast<std::uint8_t>(level), static_cast<std::uint8_t>(level)};
+        return Rgba{static_cast<std::uint8_t>(level), static_cast<std::uint8_t>(level),
+                    static_cast<std::uint8_t>(level)};
       });
       PrepareOptions options = Fixed();
       options.Dither = method;
@@ -277,8 +279,8 @@ TEST(PrepareTest, DithersAFlatGreyToItsDensity) {
 
 TEST(PrepareTest, DitheringKeepsBlackAndWhitePureAtAnyThreshold) {
   const RgbaPicture picture = Drawn({"##..##..", "..##..##", "####....", "....####"});
-  for (const DitherMethod method : {DitherMethod::None, DitherMethod::FloydSteinberg, DitherMethod::Atkinson,
-                                    DitherMethod::Ordered}) {
+  for (const DitherMethod method :
+       {DitherMethod::None, DitherMethod::FloydSteinberg, DitherMethod::Atkinson, DitherMethod::Ordered}) {
     for (const int threshold : {1, 2, 128, 254, 255}) {
       PrepareOptions options = Fixed(threshold);
       options.Dither = method;
@@ -299,8 +301,8 @@ TEST(PrepareTest, ThresholdDecidesWhatIsBlack) {
 TEST(PrepareTest, PaddingStaysInTheBackgroundThroughDitherAndInversion) {
   const RgbaPicture picture = PictureOf(10, 10, [](std::size_t, std::size_t) { return Rgba{90, 90, 90}; });
   for (const BackgroundColour background : {BackgroundColour::White, BackgroundColour::Black}) {
-    for (const DitherMethod method : {DitherMethod::None, DitherMethod::FloydSteinberg, DitherMethod::Atkinson,
-                                      DitherMethod::Ordered}) {
+    for (const DitherMethod method :
+         {DitherMethod::None, DitherMethod::FloydSteinberg, DitherMethod::Atkinson, DitherMethod::Ordered}) {
       for (const bool invert : {false, true}) {
         PrepareOptions options;
         options.Size = PictureSize{16, 12};
