@@ -97,7 +97,8 @@ bool SetValued(PrepareArguments& result, std::string_view option, std::string_vi
 }
 
 bool TakesValue(std::string_view option) {
-  for (const std::string_view name : {"-o", "--size", "--scale", "--rotate", "--threshold", "--dither", "--background"}) {
+  for (const std::string_view name :
+       {"-o", "--size", "--scale", "--rotate", "--threshold", "--dither", "--background"}) {
     if (option == name) return true;
   }
   return false;

@@ -11,10 +11,9 @@ namespace {
 
 std::vector<std::string> Usage(const MessageTexts& texts) {
   std::vector<std::string> lines;
-  for (const MessageId id :
-       {MessageId::Usage1, MessageId::Usage2, MessageId::Usage3, MessageId::Usage4, MessageId::Usage5,
-        MessageId::Usage6, MessageId::Usage7, MessageId::Usage8, MessageId::Usage9, MessageId::Usage10,
-        MessageId::Usage11, MessageId::Usage12}) {
+  for (const MessageId id : {MessageId::Usage1, MessageId::Usage2, MessageId::Usage3, MessageId::Usage4,
+                             MessageId::Usage5, MessageId::Usage6, MessageId::Usage7, MessageId::Usage8,
+                             MessageId::Usage9, MessageId::Usage10, MessageId::Usage11, MessageId::Usage12}) {
     lines.emplace_back(Message(texts, id));
   }
   return lines;
@@ -68,9 +67,9 @@ PrepareOutcome RunPrepare(std::span<const std::string> arguments, const PictureD
   try {
     const OneBitPicture prepared = PreparePicture(decode(input, command.Options), command.Options);
     outcome.Bmp = OneBitBmpFile(prepared);
-    outcome.Messages.push_back(FormatMessage(texts, MessageId::Written,
-                                             {outcome.OutputName, std::to_string(prepared.Width),
-                                              std::to_string(prepared.Height)}));
+    outcome.Messages.push_back(
+        FormatMessage(texts, MessageId::Written,
+                      {outcome.OutputName, std::to_string(prepared.Width), std::to_string(prepared.Height)}));
     outcome.Status = 0;
     return outcome;
   } catch (const UnreadableInput& error) {

@@ -8,8 +8,9 @@
 namespace {
 
 bool StartsWith(std::span<const std::uint8_t> file, std::size_t at, std::string_view bytes) {
-  return file.size() >= at + bytes.size() && std::equal(bytes.begin(), bytes.end(), file.begin() + at,
-                                                        [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
+  return file.size() >= at + bytes.size() &&
+         std::equal(bytes.begin(), bytes.end(), file.begin() + at,
+                    [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ RgbaPicture DecodeGif(std::span<const std::uint8_t> file, std::size_t maxPixels)
   int error = 0;
   const GifFile gif(DGifOpen(&source, ReadFromFile, &error));
   if (!gif) Fail(error);
-  CheckPixelBudget(static_cast<std::size_t>(std::max(gif->SWidth, 1)), static_cast<std::size_t>(std::max(gif->SHeight, 1)),
-                   maxPixels);
+  CheckPixelBudget(static_cast<std::size_t>(std::max(gif->SWidth, 1)),
+                   static_cast<std::size_t>(std::max(gif->SHeight, 1)), maxPixels);
   return ReadFirstFrame(gif.get(), maxPixels);
 }

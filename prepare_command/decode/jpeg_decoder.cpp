@@ -68,8 +68,8 @@ void ChooseScale(JpegJob& job) {
   const PictureSize stored{info.image_width, info.image_height};
   const PictureSize turned = swapped ? PictureSize{stored.Height, stored.Width} : stored;
   const PictureSize wanted = ScaledSize(turned, *job.Options);
-  const PictureSize need = swapped ? PictureSize{wanted.Height * 2, wanted.Width * 2}
-                                   : PictureSize{wanted.Width * 2, wanted.Height * 2};
+  const PictureSize need =
+      swapped ? PictureSize{wanted.Height * 2, wanted.Width * 2} : PictureSize{wanted.Width * 2, wanted.Height * 2};
   for (unsigned eighths = 1; eighths <= 8; ++eighths) {
     info.scale_num = eighths;
     jpeg_calc_output_dimensions(&info);

@@ -50,27 +50,33 @@ int ExifOrientation(std::span<const std::uint8_t> app1) {
 
 RgbaPicture Orient(RgbaPicture stored, int orientation) {
   if (orientation <= 1 || orientation > 8) return stored;
+  // How each orientation reads the stored pixels: across the diagonal
+  // first (the quarter turns), then mirrored.
+  struct Reading {
+    bool Transposed, MirroredX, MirroredY;
+  };
+  constexpr Reading Readings[9] = {{},
+                                   {false, false, false},
+                                   {false, true, false},
+                                   {false, true, true},
+                                   {false, false, true},
+                                   {true, false, false},
+                                   {true, false, true},
+                                   {true, true, true},
+                                   {true, true, false}};
+  const Reading reading = Readings[orientation];
   const std::size_t width = stored.Width;
   const std::size_t height = stored.Height;
   RgbaPicture seen;
-  seen.Width = SwapsSides(orientation) ? height : width;
-  seen.Height = SwapsSides(orientation) ? width : height;
+  seen.Width = reading.Transposed ? height : width;
+  seen.Height = reading.Transposed ? width : height;
   seen.Pixels.resize(stored.Pixels.size());
   for (std::size_t y = 0; y < seen.Height; ++y) {
     for (std::size_t x = 0; x < seen.Width; ++x) {
-      // Where the pixel seen at (x, y) is stored.
-      std::size_t fromX = x;
-      std::size_t fromY = y;
-      switch (orientation) {
-        case 2: fromX = width - 1 - x; break;
-        case 3: fromX = width - 1 - x; fromY = height - 1 - y; break;
-        case 4: fromY = height - 1 - y; break;
-        case 5: fromX = y; fromY = x; break;
-        case 6: fromX = y; fromY = height - 1 - x; break;
-        case 7: fromX = width - 1 - y; fromY = height - 1 - x; break;
-        case 8: fromX = width - 1 - y; fromY = x; break;
-        default: break;
-      }
+      std::size_t fromX = reading.Transposed ? y : x;
+      std::size_t fromY = reading.Transposed ? x : y;
+      if (reading.MirroredX) fromX = width - 1 - fromX;
+      if (reading.MirroredY) fromY = height - 1 - fromY;
       std::memcpy(&seen.Pixels[(y * seen.Width + x) * 4], &stored.Pixels[(fromY * width + fromX) * 4], 4);
     }
   }
