@@ -270,7 +270,10 @@ bool LooksLikeBmp(std::span<const std::uint8_t> file) { return file.size() >= 2 
 RgbaPicture DecodeBmp(std::span<const std::uint8_t> file, std::size_t maxPixels) {
   const FileBytes bytes(file);
   const Layout layout = ReadLayout(bytes, maxPixels);
-  RgbaPicture picture{layout.Width, layout.Height, std::vector<std::uint8_t>(layout.Width * layout.Height * 4)};
+  // Within maxPixels, so the sizes fit a size_t even where it has 32 bits.
+  const auto width = static_cast<std::size_t>(layout.Width);
+  const auto height = static_cast<std::size_t>(layout.Height);
+  RgbaPicture picture{width, height, std::vector<std::uint8_t>(width * height * 4)};
   if (layout.Compression == Rle8 || layout.Compression == Rle4) {
     DecodeRunLengths(bytes, layout, picture);
   } else {
