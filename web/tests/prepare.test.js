@@ -65,17 +65,17 @@ const optionSets = [
 // Not a picture's business: help, version and a refused command line.
 const answersOnly = [["--help"], ["--version"], ["--dither", "zigzag"], ["--size", "0x64"]];
 
-async function prepareInPage(page, cases) {
+async function prepareInPage(page, cases, language = "en") {
   const answers = await page.evaluate(async (list) => {
     const fromBase64 = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
     const toBase64 = (bytes) => btoa(Array.from(bytes, (b) => String.fromCharCode(b)).join(""));
     const results = [];
-    for (const { bytes, args, name } of list) {
-      const result = await talvorin.prepare(fromBase64(bytes), args, name);
+    for (const { bytes, args, name, language } of list) {
+      const result = await talvorin.prepare(fromBase64(bytes), args, name, { language });
       results.push({ ...result, bmp: result.bmp && toBase64(result.bmp) });
     }
     return results;
-  }, cases.map(({ bytes, args, name }) => ({ bytes: bytes.toString("base64"), args, name })));
+  }, cases.map(({ bytes, args, name }) => ({ bytes: bytes.toString("base64"), args, name, language })));
   return answers.map((answer) => ({ ...answer, bmp: answer.bmp && Buffer.from(answer.bmp, "base64") }));
 }
 
@@ -143,7 +143,7 @@ test("JPEG: the browser's decoding against the command's, measured", async (t) =
   }
 });
 
-test("a file the browser cannot read fails as the command's does, and an empty one too", async () => {
+test("a file that is no picture, empty or cut short fails as the command's does", async () => {
   const browser = await launch();
   try {
     await openPage(browser.page);
@@ -156,8 +156,27 @@ test("a file the browser cannot read fails as the command's does, and an empty o
     list.forEach((item, i) => {
       const native = runNativePrepare(item.bytes, item.args, item.name);
       assert.equal(native.status, 1, item.label);
-      assert.deepEqual({ ...answers[i], messages: undefined }, { status: 1, messages: undefined, bmp: null, outputName: null });
-      assert.match(answers[i].messages, new RegExp(item.name.replace(".", "\\.")), item.label);
+      assert.deepEqual(answers[i], { status: 1, messages: native.messages, bmp: null, outputName: null }, item.label);
+    });
+  } finally {
+    await browser.close();
+  }
+});
+
+test("in Japanese, the page's messages are the command's in a Japanese locale", async () => {
+  const browser = await launch();
+  try {
+    await openPage(browser.page);
+    const list = [
+      ...cases(exact.slice(0, 1), [["--size", "128x64"], ["--dither", "zigzag"], ["--help"]]),
+      { label: "text", name: "notes.png", bytes: Buffer.from("not a picture at all\n"), args: [] },
+    ];
+    const answers = await prepareInPage(browser.page, list, "ja");
+    list.forEach((item, i) => {
+      const native = runNativePrepare(item.bytes, item.args, item.name, "ja_JP.UTF-8");
+      assert.equal(answers[i].status, native.status, item.label);
+      assert.match(answers[i].messages, /[\u3040-\u30ff]/, item.label);
+      assert.equal(answers[i].messages, native.messages, item.label);
     });
   } finally {
     await browser.close();

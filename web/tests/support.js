@@ -49,7 +49,7 @@ async function openPage(page, url = pageUrl) {
 // A native tool run in a folder of its own on the one input file, in a
 // UTF-8 locale: its exit status, its standard output and error, and the one
 // file it wrote, if any.
-function runInFolder(variable, bytes, name, args) {
+function runInFolder(variable, bytes, name, args, locale = "C.UTF-8") {
   const executable = process.env[variable];
   if (!executable) throw new Error(`${variable} must name the native executable`);
   const folder = temporaryFolder("talvorin-native-");
@@ -57,7 +57,7 @@ function runInFolder(variable, bytes, name, args) {
     fs.writeFileSync(path.join(folder, name), bytes);
     const run = spawnSync(path.resolve(executable), args, {
       cwd: folder,
-      env: { ...process.env, LC_ALL: "C.UTF-8" },
+      env: { ...process.env, LC_ALL: locale },
     });
     const written = fs.readdirSync(folder).filter((entry) => entry !== name);
     const decode = (output) => new TextDecoder("utf-8", { fatal: true }).decode(output);
@@ -81,8 +81,8 @@ function runNative(bytes, args, name = "image.bmp") {
 
 // talvorin-prepare on the same picture, named the same, answering as
 // talvorin.prepare does.
-function runNativePrepare(bytes, args, name) {
-  const run = runInFolder("TALVORIN_PREPARE_NATIVE", bytes, name, [name, ...args]);
+function runNativePrepare(bytes, args, name, locale) {
+  const run = runInFolder("TALVORIN_PREPARE_NATIVE", bytes, name, [name, ...args], locale);
   return { status: run.status, messages: run.stdout + run.stderr, bmp: run.output, outputName: run.outputName };
 }
 
