@@ -8,6 +8,10 @@ set(talvorin_package_dir ${CMAKE_INSTALL_DATADIR}/cmake/talvorin)
 
 install(TARGETS talvorin EXPORT talvorinTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS talvorin-view RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The drawing header, as talvorin::draw in the CMake package.
+set_target_properties(talvorin_draw PROPERTIES EXPORT_NAME draw)
+install(TARGETS talvorin_draw EXPORT talvorinTargets)
+install(FILES draw/talvorin_draw.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 # Manual pages and the changelog go in compressed, as Debian wants them;
 # gzip -n leaves out the time, so the same sources give the same bytes.

@@ -19,6 +19,9 @@ packages+=(libclang-rt-14-dev valgrind)
 # The documents' checks: lintian, the manual pages (Japanese too), the image
 # recipes and the flash examples' three toolchains.
 packages+=(lintian man-db locales imagemagick netpbm gcc-avr avr-libc sdcc gcc-arm-none-eabi binutils-arm-none-eabi)
+# The firmware examples run in emulation (tests/panel/panel_test.sh) and
+# the Arduino library's example compiled with Debian's Arduino core.
+packages+=(gcc simavr libsimavr-dev libsimavrparts1 qemu-system-arm arduino-core-avr python3-pil unzip)
 bash scripts/install_missing.sh --no-install-recommends "${packages[@]}"
 
 bash scripts/check_format.sh
@@ -31,6 +34,10 @@ for compiler in g++ clang++; do
   cmake --build "$build" -j "$(nproc)"
   ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 done
+
+# The firmware examples on their emulated panels (the compiled Arduino core
+# kept in build/arduino-cache).
+bash tests/panel/panel_test.sh build/test-g++/talvorin build
 
 # The tests once more with the release binary that the benchmarks measured.
 TALVORIN_COMMAND="$PWD/build/bench/talvorin" ctest --test-dir build/test-g++ --output-on-failure -j "$(nproc)"

@@ -182,4 +182,40 @@ TEST_F(ImageRuleTest, MistakesInTheCallFailWhenConfiguring) {
       << Transcript(unknown);
 }
 
+// The installed package's talvorin::draw: a program draws a converted image
+// into a frame buffer, at a position where the bands and pages do not line
+// up, and writes the frame buffer out.
+TEST(DrawTargetTest, DrawsAConvertedImageIntoAFrameBuffer) {
+  const InstalledPackage package;
+  const TempFolder project;
+  project.Write("image.bmp", BlackWhiteBmp(13, 17, Diagonal));
+  project.Write("CMakeLists.txt",
+                "cmake_minimum_required(VERSION 3.25)\n"
+                "project(probe LANGUAGES C)\n"
+                "find_package(talvorin REQUIRED)\n"
+                "add_executable(probe main.c)\n"
+                "target_link_libraries(probe PRIVATE talvorin::draw)\n"
+                "talvorin_add_image(probe image.bmp)\n");
+  project.Write("main.c",
+                "#include <stdio.h>\n"
+                "#define TALVORIN_DRAW_IMPLEMENTATION\n"
+                "#include <talvorin_draw.h>\n"
+                "static const unsigned char image[] = {\n"
+                "#include \"image.c\"\n"
+                "};\n"
+                "static unsigned char frame[4 + 20 * 3];\n"
+                "int main(void) {\n"
+                "  frame[0] = 20; frame[2] = 24;\n"
+                "  talvorin_draw(frame + 4, 20, 24, image, 3, 5, TALVORIN_SET);\n"
+                "  return fwrite(frame, 1, sizeof frame, stdout) == sizeof frame ? 0 : 1;\n"
+                "}\n");
+  const std::string build = project / "build";
+  const RunResult configure = package.Configure(project.Path(), build, {});
+  ASSERT_EQ(configure.ExitStatus, 0) << Transcript(configure);
+  const RunResult make = package.Build(build);
+  ASSERT_EQ(make.ExitStatus, 0) << Transcript(make);
+  const auto drawn = [](int x, int y) { return x >= 3 && y >= 5 && x < 16 && y < 22 && Diagonal(x - 3, y - 5); };
+  EXPECT_EQ(BytesOf(RunProgram({build + "/probe"}, build).Output), ExpectedMonoMap(20, 24, drawn));
+}
+
 }  // namespace

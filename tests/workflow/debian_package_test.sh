@@ -37,7 +37,8 @@ dpkg --instdir="$root" --admindir="$root/var/lib/dpkg" --force-not-root --force-
 dpkg-query --admindir="$root/var/lib/dpkg" --show --showformat='${Status}' talvorin | grep -qx "install ok installed" ||
   fail "not recorded as installed"
 for file in usr/share/man/man1/talvorin.1.gz usr/share/man/man1/talvorin-view.1.gz usr/share/man/ja/man1/talvorin.1.gz \
-  usr/share/doc/talvorin/copyright usr/share/doc/talvorin/changelog.gz usr/share/cmake/talvorin/talvorinConfig.cmake; do
+  usr/share/doc/talvorin/copyright usr/share/doc/talvorin/changelog.gz usr/share/cmake/talvorin/talvorinConfig.cmake \
+  usr/include/talvorin_draw.h; do
   [[ -f $root/$file ]] || fail "$file is missing"
 done
 

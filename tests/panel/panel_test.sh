@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Firmware in the loop: converts pictures with talvorin, builds the Uno
+# sketch (run in simavr with its SSD1306 model) and the LM3S811 firmware
+# (run in QEMU, its screen captured through QMP), and compares every panel
+# pixel with the BMP as Pillow decodes it. A byte corrupted on its way to
+# the firmware must make that comparison fail.
+# Usage: tests/panel/panel_test.sh TALVORIN WORK_DIR
+# WORK_DIR keeps the compiled Arduino core between runs (arduino-cache/).
+set -euo pipefail
+talvorin=$(realpath "${TALVORIN_COMMAND:-${1:?usage: $0 TALVORIN WORK_DIR}}")
+work=$(realpath -m "${2:?usage: $0 TALVORIN WORK_DIR}")
+here=$(cd "$(dirname "$0")" && pwd)
+examples=$here/../../examples
+# Debian's Python, which has Pillow.
+python=${PYTHON:-/usr/bin/python3}
+export TALVORIN_ARDUINO_CACHE=$work/arduino-cache
+
+runs=$work/panel
+rm -rf "$runs"
+mkdir -p "$runs"
+gcc -Wall -Wextra -O2 -I/usr/include/simavr -o "$runs/simavr_panel" "$here/simavr_panel.c" -lsimavr -lsimavrparts
+
+failed=0
+fail() {
+  echo "FAILED: $*"
+  failed=1
+}
+
+# Converts the case's picture; the BMP is given, or made of random pixels.
+convert_picture() { # folder, width x height or a BMP, switches...
+  local folder=$1 picture=$2
+  shift 2
+  mkdir -p "$folder"
+  if [[ -f $picture ]]; then
+    cp "$picture" "$folder/image.bmp"
+  else
+    "$python" "$here/make_bmp.py" "$folder/image.bmp" "${picture%x*}" "${picture#*x}" "$folder"
+  fi
+  (cd "$folder" && LC_ALL=C "$talvorin" image.bmp "$@" >talvorin.log) || { cat "$folder/talvorin.log"; return 1; }
+}
+
+# Builds and runs the firmware on image.c; the screen lands in screen.pnm.
+show() { # folder, panel (uno64, uno32 or lm3s811)
+  local folder=$1 panel=$2
+  case $panel in
+    uno*)
+      bash "$examples/arduino-ssd1306/build.sh" "$folder/image.c" "$folder/build" "${panel#uno}" >"$folder/build.log" &&
+        "$runs/simavr_panel" "$folder/build/firmware.elf" "${panel#uno}" "$folder/screen.pnm" >"$folder/run.log"
+      ;;
+    lm3s811)
+      bash "$examples/lm3s811-oled/build.sh" "$folder/image.c" "$folder/build" >"$folder/build.log" &&
+        "$python" "$here/qemu_screen.py" "$folder/build/firmware.elf" "$folder/screen.pnm" 2>"$folder/run.log"
+      ;;
+  esac
+}
+
+panel_size() { # panel: its width and height
+  case $1 in
+    uno64) echo 128 64 ;; uno32) echo 128 32 ;; lm3s811) echo 96 16 ;;
+  esac
+}
+
+check() { # folder, panel, switches...
+  local folder=$1 panel=$2
+  shift 2
+  local rev=()
+  [[ " $* " == *" /REV "* ]] && rev=(--rev)
+  # shellcheck disable=SC2046
+  "$python" "$here/check_panel.py" "$folder/screen.pnm" $(panel_size "$panel") "$folder/image.bmp" "${rev[@]}"
+}
+
+# Each case: a name, the panel, the picture (a size for random pixels, or a
+# BMP) and talvorin's switches.
+cases=(
+  "uno64-full uno64 128x64"
+  "uno64-odd uno64 50x20"
+  "uno64-tiny uno64 7x3"
+  "uno64-rev uno64 50x20 /REV"
+  "uno64-larger uno64 131x67"
+  "uno64-logo uno64 $here/../../samples/logo.bmp"
+  "uno32-full uno32 128x32"
+  "uno32-odd uno32 45x21 /REV"
+  "lm3s811-full lm3s811 96x16"
+  "lm3s811-odd lm3s811 50x20"
+  "lm3s811-tiny lm3s811 7x3"
+  "lm3s811-rev lm3s811 13x13 /REV"
+  "lm3s811-larger lm3s811 99x19"
+)
+for case in "${cases[@]}"; do
+  read -r name panel picture switches <<<"$case"
+  folder=$runs/$name
+  # shellcheck disable=SC2086
+  if convert_picture "$folder" "$picture" $switches && show "$folder" "$panel"; then
+    # shellcheck disable=SC2086
+    if result=$(check "$folder" "$panel" $switches); then echo "$name: $result"; else fail "$name: $result"; fi
+  else
+    cat "$folder"/*.log
+    fail "$name: conversion, build or run"
+  fi
+done
+
+# One byte of each platform's full-panel stream flipped: the check must see it.
+for name in uno64-full lm3s811-full; do
+  folder=$runs/$name-corrupted panel=${name%-full}
+  mkdir -p "$folder"
+  cp "$runs/$name/image.bmp" "$folder/"
+  # The 40th value lies in the first band, well inside the panel.
+  "$python" -c 'import re, sys
+text = open(sys.argv[1]).read()
+value = list(re.finditer("0x[0-9A-F]{2}", text))[39]
+sys.stdout.write(text[:value.start()] + "0x%02X" % (int(value.group(), 16) ^ 0xFF) + text[value.end():])' \
+    "$runs/$name/image.c" >"$folder/image.c"
+  show "$folder" "$panel" || { cat "$folder"/*.log; fail "$name-corrupted: build or run"; continue; }
+  if check "$folder" "$panel" >"$folder/check.log"; then
+    fail "$name-corrupted: the check passed a corrupted stream"
+  else
+    echo "$name-corrupted: the check failed, as it should: $(cat "$folder/check.log")"
+  fi
+done
+exit "$failed"
