@@ -182,6 +182,8 @@
     $("declaration").value = usable
       ? Declaration.text({ name, memory, defines, output, width: state.panel.width, height: state.panel.height }) : "";
     $("copy-declaration").disabled = !usable;
+    $("sketch-panel").value = String(state.declaration.sketchPanelHeight);
+    $("download-sketch").disabled = $("download-header").disabled = !(output && state.panel);
   }
 
   // ---- Previews ----
@@ -312,6 +314,17 @@
     state.declaration.defines = $("defines").checked;
     renderResult();
   });
+  $("sketch-panel").addEventListener("change", () => {
+    state.declaration.sketchPanelHeight = Number($("sketch-panel").value);
+  });
+  $("download-sketch").addEventListener("click", () => {
+    const sketch = Sketch.text({ output: outputText(), panelHeight: state.declaration.sketchPanelHeight,
+      drawHeader: $("draw-header").textContent, exampleSketch: $("example-sketch").textContent });
+    const stem = Declaration.isValidName(state.declaration.name) ? state.declaration.name : "image";
+    download(sketch, `${stem}.ino`, "text/plain");
+  });
+  $("download-header").addEventListener("click", () =>
+    download(Sketch.imageHeader(outputText()), "image.h", "text/plain"));
   $("copy-output").addEventListener("click", () => copyText($("output"), $("copy-output")));
   $("copy-declaration").addEventListener("click", () => copyText($("declaration"), $("copy-declaration")));
   $("download-output").addEventListener("click", () =>

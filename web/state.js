@@ -28,7 +28,7 @@ const PageState = (() => {
       },
       conversion: { reverse: false, decimal: false, noMonoMap: false, perLineWidth: true, perLine: 16 },
       preview: { zoom: "auto", grid: true, bands: false },
-      declaration: { name: "image", nameEdited: false, memory: "", defines: true },
+      declaration: { name: "image", nameEdited: false, memory: "", defines: true, sketchPanelHeight: 64 },
       prepared: null, // talvorin.prepare's answer
       converted: null, // talvorin.convert's answer
       panel: null, // the converted bytes decoded: {width, height, lit}
