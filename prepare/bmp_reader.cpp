@@ -83,7 +83,8 @@ void CheckDepth(const Layout& layout) {
     default:
       Refuse("the BMP compression " + std::to_string(layout.Compression) + " is not supported");
   }
-  if (!supported) Refuse("a BMP file of " + std::to_string(bits) + " bits a pixel with this compression is not supported");
+  if (!supported)
+    Refuse("a BMP file of " + std::to_string(bits) + " bits a pixel with this compression is not supported");
   if (layout.TopDown && (layout.Compression == Rle8 || layout.Compression == Rle4)) {
     Refuse("a compressed BMP file cannot be stored top-down");
   }
@@ -239,7 +240,9 @@ void DecodeRunLengths(const FileBytes& bytes, const Layout& layout, RgbaPicture&
     }
     ++x;
   };
-  const auto nibbleOf = [&](std::uint8_t byte, std::uint64_t i) { return fourBits ? (i % 2 ? byte & 15 : byte >> 4) : byte; };
+  const auto nibbleOf = [&](std::uint8_t byte, std::uint64_t i) {
+    return fourBits ? (i % 2 ? byte & 15 : byte >> 4) : byte;
+  };
   while (y < layout.Height) {
     const std::uint32_t count = bytes.Number(at, 1, "its compressed pixels");
     const std::uint32_t value = bytes.Number(at + 1, 1, "its compressed pixels");
@@ -270,9 +273,8 @@ bool LooksLikeBmp(std::span<const std::uint8_t> file) { return file.size() >= 2 
 RgbaPicture DecodeBmp(std::span<const std::uint8_t> file, std::size_t maxPixels) {
   const FileBytes bytes(file);
   const Layout layout = ReadLayout(bytes, maxPixels);
-  // Within maxPixels, so the sizes fit a size_t even where it has 32 bits.
-  const auto width = static_cast<std::size_t>(layout.Width);
-  const auto height = static_cast<std::size_t>(layout.Height);
+  // The pixel limit has made these fit a size_t.
+  const auto width = static_cast<std::size_t>(layout.Width), height = static_cast<std::size_t>(layout.Height);
   RgbaPicture picture{width, height, std::vector<std::uint8_t>(width * height * 4)};
   if (layout.Compression == Rle8 || layout.Compression == Rle4) {
     DecodeRunLengths(bytes, layout, picture);

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <stdexcept>
 
 #include "prepare/prepare.h"
@@ -12,7 +11,7 @@ void PutLittleEndian(std::vector<std::uint8_t>& file, std::size_t at, std::uint3
 }  // namespace
 
 std::vector<std::uint8_t> OneBitBmpFile(const OneBitPicture& picture) {
-  if (picture.Black.size() / std::max<std::size_t>(picture.Width, 1) < picture.Height) {
+  if (picture.Width != 0 && picture.Black.size() / picture.Width < picture.Height) {
     throw std::invalid_argument("the picture holds fewer pixels than its size says");
   }
   constexpr std::size_t FileHeader = 14, InfoHeader = 40, Palette = 8, PixelStart = FileHeader + InfoHeader + Palette;

@@ -6,15 +6,19 @@
 #include "prepare/options.h"
 #include "prepare/picture.h"
 
-// The size the picture's own pixels take in the result (before any
-// padding), for a picture of the given size once turned. A decoder that
-// can reduce cheaply may hand over a picture no smaller than twice this.
+// The size the turned picture is scaled to before any cropping or padding,
+// for a picture of the given size once turned: what its own pixels take in
+// the result, except with ScaleMode::None, where nothing is scaled and this
+// is the turned size itself. A decoder that can reduce cheaply may hand
+// over a picture no smaller than twice this.
 PictureSize ScaledSize(PictureSize turned, const PrepareOptions& options);
 
 // The one-bit picture of a decoded picture: composited over the
 // background, turned, flipped, scaled, made grey, thresholded or dithered,
 // inverted, then centred on the padded area. Never larger than the tool's
-// 320 x 240 limit.
+// 320 x 240 limit. Raises std::invalid_argument for a size outside 1 x 1 to
+// 320 x 240, a threshold outside 1 to 255, or a picture holding fewer
+// pixels than its size says; any number of quarter turns is accepted.
 OneBitPicture PreparePicture(const RgbaPicture& picture, const PrepareOptions& options);
 
 // A bottom-up one-bit BMP file of the picture: colour 0 is black (0,0,0),

@@ -117,17 +117,21 @@ std::vector<std::uint8_t> Diffused(const GreyPlane& plane, int threshold, const 
   std::vector<std::uint8_t> black(plane.Levels.size());
   for (std::size_t y = 0; y < plane.Height; ++y) {
     std::fill_n(errors.begin() + (y + Rows - 1) % Rows * stride, stride, 0);
+    int* const own = errors.data() + y % Rows * stride + Margin;
+    std::array<int*, Count> targets;
+    for (std::size_t i = 0; i < Count; ++i) {
+      targets[i] = errors.data() + (y + shares[i].Dy) % Rows * stride + Margin + shares[i].Dx;
+    }
     for (std::size_t x = 0; x < plane.Width; ++x) {
       const std::size_t at = y * plane.Width + x;
-      const int value = plane.Levels[at] + errors[y % Rows * stride + Margin + x];
+      const int value = plane.Levels[at] + own[x];
       black[at] = value < threshold;
       const int error = value - (black[at] ? 0 : 255);
       int passed = 0;
       for (std::size_t i = 0; i < Count; ++i) {
         const int share = keepsWholeError && i + 1 == Count ? error - passed : error * shares[i].Sixteenths / 16;
         passed += share;
-        const std::size_t row = (y + shares[i].Dy) % Rows;
-        errors[row * stride + Margin + x + shares[i].Dx] += share;
+        targets[i][x] += share;
       }
     }
   }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "prepare/prepare.h"
@@ -53,6 +54,24 @@ TEST(OneBitBmpFileTest, ConvertsEveryRowWidth) {
       }
     }
   }
+}
+
+TEST(OneBitBmpFileTest, WritesPicturesWithoutPixels) {
+  // A picture of no width, turned and cropped, keeps its height.
+  PrepareOptions options;
+  options.QuarterTurns = 1;
+  options.Scale = ScaleMode::None;
+  const OneBitPicture empty = PreparePicture(RgbaPicture{300, 0, {}}, options);
+  EXPECT_EQ(empty.Width, 0u);
+  EXPECT_EQ(empty.Height, 240u);
+  for (const OneBitPicture& picture : {empty, OneBitPicture{5, 0, {}}}) {
+    const std::vector<std::uint8_t> file = OneBitBmpFile(picture);
+    TBitmap bitmap;
+    bitmap.LoadFromBytes(std::string(file.begin(), file.end()));
+    EXPECT_EQ(bitmap.Width, static_cast<int>(picture.Width));
+    EXPECT_EQ(bitmap.Height, static_cast<int>(picture.Height));
+  }
+  EXPECT_THROW(OneBitBmpFile(OneBitPicture{5, 2, std::vector<std::uint8_t>(9)}), std::invalid_argument);
 }
 
 }  // namespace

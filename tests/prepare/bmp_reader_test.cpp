@@ -90,7 +90,10 @@ const DecodeCase DecodeCases[] = {
      {.BitCount = 16, .Pixels = {0x1F, 0x00, 0x10, 0x42, 0x00, 0x7C, 0xE0, 0x03}},
      {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 132, 132, 132, 255}},
     {"16 bits, 5-6-5 fields",
-     {.BitCount = 16, .Compression = 3, .Masks = {0xF800, 0x07E0, 0x001F}, .Pixels = {0xE0, 0x07, 0x20, 0x00, 0x00, 0xF8, 0x1F, 0x00}},
+     {.BitCount = 16,
+      .Compression = 3,
+      .Masks = {0xF800, 0x07E0, 0x001F},
+      .Pixels = {0xE0, 0x07, 0x20, 0x00, 0x00, 0xF8, 0x1F, 0x00}},
      {255, 0, 0, 255, 0, 0, 255, 255, 0, 255, 0, 255, 0, 4, 0, 255}},
     {"24 bits",
      {.Pixels = {1, 2, 3, 4, 5, 6, 0, 0, 7, 8, 9, 10, 11, 12, 0, 0}},
@@ -187,8 +190,7 @@ TEST(DecodeBmpTest, TrustsThePixelOffsetWithinReason) {
   parts.Palette = {0x010203};
   file = BmpOf(parts);
   file[46] = 200;
-  EXPECT_EQ(DecodeBmp(file, Plenty).Pixels,
-            (Bytes{1, 2, 3, 255, 0, 0, 0, 255, 0, 0, 0, 255, 1, 2, 3, 255}));
+  EXPECT_EQ(DecodeBmp(file, Plenty).Pixels, (Bytes{1, 2, 3, 255, 0, 0, 0, 255, 0, 0, 0, 255, 1, 2, 3, 255}));
 }
 
 TEST(DecodeBmpTest, ReadsTheProjectsOwnFiles) {
@@ -200,8 +202,8 @@ TEST(DecodeBmpTest, ReadsTheProjectsOwnFiles) {
   layout.Index = [](int x, int y) { return (x + y) % 2; };
   const std::string built = MakeBmp(layout);
   const RgbaPicture picture = DecodeBmp(Bytes(built.begin(), built.end()), Plenty);
-  EXPECT_EQ(picture.Pixels, (Bytes{0, 0, 0, 255, 255, 255, 255, 255, 0, 0, 0, 255,  //
-                                   255, 255, 255, 255, 0, 0, 0, 255, 255, 255, 255, 255}));
+  EXPECT_EQ(picture.Pixels, (Bytes{0,   0,   0,   255, 255, 255, 255, 255, 0,   0,   0,   255,  //
+                                   255, 255, 255, 255, 0,   0,   0,   255, 255, 255, 255, 255}));
 
   const OneBitPicture oneBit{5, 3, {1, 0, 0, 1, 1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1}};
   const RgbaPicture back = DecodeBmp(OneBitBmpFile(oneBit), Plenty);
@@ -244,7 +246,12 @@ TEST(DecodeBmpTest, RefusesWhatItCannotRead) {
        "ends inside its compressed pixels"},
       {"a mask in pieces", badMask, "one run of bits"},
       {"pixels missing", Changed(plain, [](BmpParts& p) { p.Pixels.resize(9); }), "ends inside its pixels"},
-      {"colours missing", Changed(DecodeCases[3].Parts, [](BmpParts& p) { p.Pixels.clear(); p.PixelOffset = 0; }),
+      {"colours missing",
+       Changed(DecodeCases[3].Parts,
+               [](BmpParts& p) {
+                 p.Pixels.clear();
+                 p.PixelOffset = 0;
+               }),
        "ends inside its pixels"},
   };
   for (const RefusalCase& c : cases) {

@@ -198,8 +198,9 @@ TEST(PrepareTest, CompositesTransparentPartsOverTheBackground) {
       {{255, 0, 0, 255}, 76, 76},   {{0, 255, 0, 255}, 150, 150}, {{0, 0, 255, 255}, 29, 29},
       {{255, 255, 255, 1}, 255, 1},
   };
-  for (const auto& [pixel, overWhite, overBlack] : cases) {
-    const RgbaPicture picture = PictureOf(1, 1, [&](std::size_t, std::size_t) { return pixel; });
+  for (const Case& c : cases) {
+    const auto& [pixel, overWhite, overBlack] = c;
+    const RgbaPicture picture = PictureOf(1, 1, [&c](std::size_t, std::size_t) { return c.Pixel; });
     PrepareOptions options;
     EXPECT_EQ(LevelsOf(picture, options), std::vector<int>{overWhite}) << +pixel.Red << "," << +pixel.Alpha;
     options.Background = BackgroundColour::Black;
