@@ -192,6 +192,8 @@ RgbaPicture BlankPicture(const Layout& layout) {
 }
 
 RgbaPicture DecodeRows(const FileBytes& bytes, const Layout& layout) {
+  // Rows of no pixels hold nothing to read, however many the header claims.
+  if (layout.Width == 0) return BlankPicture(layout);
   const std::uint64_t rowBits = layout.Width * layout.BitCount;
   const std::uint64_t stride = (rowBits + 31) / 32 * 4;
   // Checked before the picture takes any memory. The last row may end
