@@ -12,7 +12,7 @@ root=$(realpath -m "${1:?usage: scripts/hardening.sh BUILD_ROOT}")
 jobs="$(nproc)"
 
 sanitize=$root/test-sanitize
-cmake -S . -B "$sanitize" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
+cmake -S . -B "$sanitize" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug \
   -DTALVORIN_WERROR=ON -DTALVORIN_SANITIZE=ON
 cmake --build "$sanitize" -j "$jobs"
 ctest --test-dir "$sanitize" --output-on-failure -j "$jobs"
