@@ -8,7 +8,8 @@
 # each as a ratio against its target. Wall time is taken in rounds that run
 # every command once, after one untimed run; each command's ratio is the
 # median of its ratios to cp (or xxd -i) within the same round, so a machine
-# that slows down for a while slows both sides of a pair alike.
+# that slows down for a while slows both sides of a pair alike. Then
+# bench/prepare.sh: talvorin-prepare against ImageMagick and Pillow.
 #
 #   bash bench/run.sh [BUILD_ROOT]          many rounds; fails when a
 #                                           target is missed
@@ -20,6 +21,7 @@
 # BUILD_ROOT defaults to build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source_dir=$PWD
 
 quick=false
 if [[ "${1:-}" == --quick ]]; then
@@ -123,6 +125,11 @@ for ((i = 2; i < ${#names[@]}; i++)); do
   report "wall time / xxd -i" "$(median $((i + 1)) 2)" "<" 1.00
   report "peak memory / cp" "$(ratio "${kilobytes[$i]}" "${kilobytes[0]}")" "<=" 1.00
 done
+
+echo
+prepare_missed=0 prepare_options=()
+$quick && prepare_options=(--quick)
+bash "$source_dir/bench/prepare.sh" "${prepare_options[@]}" "${builds[0]}/talvorin-prepare" || prepare_missed=1
 echo
 echo "$missed target(s) missed, $instructions_missed of them instruction targets"
-if ((instructions_missed > 0)) || { ! $quick && ((missed > 0)); }; then exit 1; fi
+if ((instructions_missed > 0 || prepare_missed > 0)) || { ! $quick && ((missed > 0)); }; then exit 1; fi

@@ -1,4 +1,4 @@
-# Installation: the two commands, their manual pages and a CMake package
+# Installation: the three commands, their manual pages and a CMake package
 # (find_package(talvorin)) whose talvorin_add_image() converts images while
 # a project builds; and the Debian package (cpack -G DEB) of all of it.
 include(GNUInstallDirs)
@@ -12,6 +12,11 @@ install(TARGETS talvorin-view RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 set_target_properties(talvorin_draw PROPERTIES EXPORT_NAME draw)
 install(TARGETS talvorin_draw EXPORT talvorinTargets)
 install(FILES draw/talvorin_draw.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+# Linked to Debian's picture decoders, which dpkg-shlibdeps turns into the
+# package's dependencies.
+if(TARGET talvorin-prepare)
+  install(TARGETS talvorin-prepare RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 # Manual pages and the changelog carry the release version of project()
 # where their sources say @PROJECT_VERSION@, and go in compressed, as Debian
@@ -24,7 +29,8 @@ set(compressed_files)
 # Each source, then where its compressed copy lies in compressed_dir.
 foreach(source_and_copy IN ITEMS
     "man/talvorin.1;man1/talvorin.1" "man/talvorin-view.1;man1/talvorin-view.1"
-    "man/ja/talvorin.1;ja/man1/talvorin.1" "man/ja/talvorin-view.1;ja/man1/talvorin-view.1"
+    "man/talvorin-prepare.1;man1/talvorin-prepare.1" "man/ja/talvorin.1;ja/man1/talvorin.1"
+    "man/ja/talvorin-view.1;ja/man1/talvorin-view.1" "man/ja/talvorin-prepare.1;ja/man1/talvorin-prepare.1"
     "packaging/changelog;doc/changelog")
   list(GET source_and_copy 0 source)
   list(GET source_and_copy 1 copy)
@@ -39,8 +45,9 @@ foreach(source_and_copy IN ITEMS
 endforeach()
 add_custom_target(compressed_documents ALL DEPENDS ${compressed_files})
 install(FILES ${compressed_dir}/man1/talvorin.1.gz ${compressed_dir}/man1/talvorin-view.1.gz
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  ${compressed_dir}/man1/talvorin-prepare.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${compressed_dir}/ja/man1/talvorin.1.gz ${compressed_dir}/ja/man1/talvorin-view.1.gz
+  ${compressed_dir}/ja/man1/talvorin-prepare.1.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
 install(FILES ${compressed_dir}/doc/changelog.gz packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME talvorin)
@@ -62,8 +69,10 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "convert one-bit BMP images into C byte li
 set(CPACK_PACKAGE_DESCRIPTION [[
 talvorin turns a two-colour BMP of up to 320 x 240 pixels into
 comma-separated byte values that a C file can include, in the MMP layout
-of monochrome LCD and OLED drivers. talvorin-view shows such a file, or
-what talvorin makes of a BMP, in the terminal or writes it as a PBM image.
+of monochrome LCD and OLED drivers. talvorin-prepare makes such a BMP
+from a PNG, JPEG, GIF, WebP or BMP picture: scaled to the panel,
+thresholded or dithered. talvorin-view shows a converted file, or what
+talvorin makes of a BMP, in the terminal or writes it as a PBM image.
 A CMake package converts images while a project builds.]])
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

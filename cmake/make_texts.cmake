@@ -1,7 +1,8 @@
-# Turns platform/console_texts.txt (UTF-8) into a C++ header holding every text both
+# Turns a texts file such as platform/console_texts.txt (UTF-8) into a C++ header holding every text both
 # in CP932 and in UTF-8, as escaped byte strings. The system's iconv does the
 # conversion so that no compiler's execution character set is involved.
-# Inputs: TEXTS, OUTPUT, ICONV.
+# Inputs: TEXTS, OUTPUT, ICONV, and NAMESPACE, optional, to hold the
+# names and tables when a program has more than one such table.
 cmake_policy(VERSION 3.25)
 
 execute_process(
@@ -26,6 +27,7 @@ escaped_lines("${OUTPUT}.cp932" cp932_lines)
 file(REMOVE "${OUTPUT}.cp932")
 
 set(names "")
+set(name_table "")
 set(utf8_table "")
 set(cp932_table "")
 list(LENGTH utf8_lines count)
@@ -54,15 +56,21 @@ foreach(i RANGE ${last})
   math(EXPR start "${tab} + 4")
   string(SUBSTRING "${cp932}" ${start} -1 cp932_text)
   string(APPEND names "  ${name},\n")
+  string(APPEND name_table "  \"${name}\",\n")
   string(APPEND utf8_table "  \"${utf8_text}\",\n")
   string(APPEND cp932_table "  \"${cp932_text}\",\n")
 endforeach()
 
-file(WRITE "${OUTPUT}.new" "// Made by the build from platform/console_texts.txt. Do not edit.
+if(NAMESPACE)
+  set(open_namespace "namespace ${NAMESPACE} {\n\n")
+  set(close_namespace "\n}  // namespace ${NAMESPACE}\n")
+endif()
+get_filename_component(texts_name "${TEXTS}" NAME)
+file(WRITE "${OUTPUT}.new" "// Made by the build from ${texts_name}. Do not edit.
 #pragma once
 #include <string_view>
 
-enum class TextId {
+${open_namespace}enum class TextId {
 ${names}};
 
 inline constexpr std::string_view Utf8Texts[] = {
@@ -70,6 +78,9 @@ ${utf8_table}};
 
 inline constexpr std::string_view Cp932Texts[] = {
 ${cp932_table}};
-")
+
+inline constexpr std::string_view TextNames[] = {
+${name_table}};
+${close_namespace}")
 file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUTPUT}.new")

@@ -50,20 +50,6 @@ void WriteSummary() {
   WriteConsoleLine(line);
 }
 
-// A failed run leaves no empty or partial output behind, where a build
-// would take it for a converted image.
-void DiscardOutput() {
-  // The first failure is the one to report.
-  try {
-    if (IsOpen(OutputFile)) CloseFile(OutputFile);
-  } catch (const Exception&) {
-  }
-  try {
-    Erase(OutputFile);
-  } catch (const Exception&) {
-  }
-}
-
 }  // namespace
 
 bool ConvertBmp() {
@@ -91,7 +77,9 @@ bool ConvertBmp() {
     CloseFile(OutputFile);
   } catch (...) {
     bitmap = TBitmap{};
-    DiscardOutput();
+    // A failed run leaves no empty or partial output behind, where a build
+    // would take it for a converted image.
+    Discard(OutputFile);
     throw;
   }
   // The output is complete: a failure from here on keeps it.

@@ -1,5 +1,7 @@
 #include "platform/console_texts.h"
 
+#include "platform/string_routines.h"
+
 namespace {
 bool Utf8Wanted = false;
 std::string_view LineEndWanted = "\r\n";
@@ -17,18 +19,4 @@ std::string_view Text(TextId id) {
   return Utf8Wanted ? Utf8Texts[index] : Cp932Texts[index];
 }
 
-// '%' never occurs as a CP932 trail byte, so a byte scan is safe.
-std::string FormatText(TextId id, std::initializer_list<std::string_view> args) {
-  const std::string_view pattern = Text(id);
-  std::string result;
-  auto next = args.begin();
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    if (pattern[i] == '%' && i + 1 < pattern.size() && next != args.end()) {
-      result += *next++;
-      ++i;
-    } else {
-      result += pattern[i];
-    }
-  }
-  return result;
-}
+std::string FormatText(TextId id, std::initializer_list<std::string_view> args) { return FillPattern(Text(id), args); }

@@ -51,3 +51,18 @@ bool SameText(std::string_view a, std::string_view b) {
   }
   return true;
 }
+
+// '%' never occurs as a CP932 trail byte, so a byte scan is safe.
+std::string FillPattern(std::string_view pattern, std::initializer_list<std::string_view> args) {
+  std::string result;
+  auto next = args.begin();
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '%' && i + 1 < pattern.size() && next != args.end()) {
+      result += *next++;
+      ++i;
+    } else {
+      result += pattern[i];
+    }
+  }
+  return result;
+}

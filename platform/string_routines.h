@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // Reads an integer: leading spaces, then "$" and hex digits, or an optional
@@ -10,3 +12,7 @@ std::optional<std::int32_t> TryStrToInt(std::string_view text);
 
 // Equal but for the case of ASCII letters.
 bool SameText(std::string_view a, std::string_view b);
+
+// The pattern with each "%" and the character after it (%s, %d, %p)
+// replaced, in order, by the next argument.
+std::string FillPattern(std::string_view pattern, std::initializer_list<std::string_view> args);

@@ -59,3 +59,14 @@ void Erase(TTextFile& file) {
   file.Made.reset();
   OsRemoveFile(file.Name, made);
 }
+
+void Discard(TTextFile& file) {
+  try {
+    if (IsOpen(file)) CloseFile(file);
+  } catch (const Exception&) {
+  }
+  try {
+    Erase(file);
+  } catch (const Exception&) {
+  }
+}

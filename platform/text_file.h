@@ -5,8 +5,9 @@
 
 #include "platform/os_types.h"
 
-// A text file, its lines ending in CR LF. What is written is gathered in
-// memory and written in large pieces; every failure raises EInOutError, at
+// An output file: a text file, its lines ending in CR LF, or any bytes
+// written as they are. What is written is gathered in memory and written
+// in large pieces; every failure raises EInOutError, at
 // the latest from CloseFile.
 struct TTextFile {
   std::string Name;
@@ -27,3 +28,6 @@ bool IsOpen(const TTextFile& file);
 // Removes the file that Rewrite made, unless its name now leads elsewhere
 // (a link, a device, another file); does nothing when Rewrite was not reached.
 void Erase(TTextFile& file);
+// After a failure: closes the file if open and erases it, keeping quiet
+// about any failure on the way, as the first one is the one to report.
+void Discard(TTextFile& file);

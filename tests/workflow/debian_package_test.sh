@@ -37,7 +37,7 @@ dpkg --instdir="$root" --admindir="$root/var/lib/dpkg" --force-not-root --force-
 dpkg-query --admindir="$root/var/lib/dpkg" --show --showformat='${Status}' talvorin | grep -qx "install ok installed" ||
   fail "not recorded as installed"
 for file in usr/share/man/man1/talvorin.1.gz usr/share/man/man1/talvorin-view.1.gz usr/share/man/ja/man1/talvorin.1.gz \
-  usr/share/man/ja/man1/talvorin-view.1.gz \
+  usr/share/man/ja/man1/talvorin-view.1.gz usr/share/man/man1/talvorin-prepare.1.gz usr/share/man/ja/man1/talvorin-prepare.1.gz \
   usr/share/doc/talvorin/copyright usr/share/doc/talvorin/changelog.gz usr/share/cmake/talvorin/talvorinConfig.cmake \
   usr/include/talvorin_draw.h; do
   [[ -f $root/$file ]] || fail "$file is missing"
@@ -46,7 +46,8 @@ done
 version=$(dpkg-deb --field "$package" Version)
 [[ $(zcat "$root/usr/share/doc/talvorin/changelog.gz" | sed -n 1p) == "talvorin ($version) "* ]] ||
   fail "the changelog's first entry is not version $version"
-for page in man1/talvorin.1 man1/talvorin-view.1 ja/man1/talvorin.1; do
+for page in man1/talvorin.1 man1/talvorin-view.1 man1/talvorin-prepare.1 ja/man1/talvorin.1 ja/man1/talvorin-view.1 \
+  ja/man1/talvorin-prepare.1; do
   zgrep -qF "\"talvorin $version\"" "$root/usr/share/man/$page.gz" || fail "$page: not version $version"
 done
 
@@ -66,4 +67,12 @@ cmp "$scratch/installed/console.txt" "$scratch/built/console.txt" || fail "the i
 
 (cd "$scratch/installed" && talvorin-view logo.c --pbm logo.pbm) || fail "talvorin-view: status $?"
 [[ $(head -c 9 "$scratch/installed/logo.pbm") == $'P4\n64 20' ]] || fail "PBM header"
+
+# talvorin-prepare, found through the package's shared-library dependencies
+# on this machine: the one-bit sample comes back as the same picture.
+(cd "$scratch/installed" && talvorin-prepare logo.bmp 2>prepare.txt && talvorin logo-1bit.bmp /16 >/dev/null) ||
+  fail "talvorin-prepare: status $?"
+cmp "$scratch/installed/logo.c" "$scratch/installed/logo-1bit.c" ||
+  fail "the prepared sample converts to other values"
+dpkg-deb --field "$package" Depends | grep -q libpng || fail "no dependency on libpng"
 echo "talvorin package installed and converted the sample"

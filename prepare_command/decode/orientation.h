@@ -1,0 +1,17 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "prepare/picture.h"
+
+// The orientation (1 to 8) that a JPEG's EXIF block (the APP1 marker's
+// bytes) gives; 1, as stored, when it gives none or cannot be read.
+int ExifOrientation(std::span<const std::uint8_t> app1);
+
+// True when the orientation turns the stored picture a quarter turn, so
+// that its width and height trade places.
+constexpr bool SwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
+
+// The picture as the orientation says it is meant to be seen.
+RgbaPicture Orient(RgbaPicture stored, int orientation);

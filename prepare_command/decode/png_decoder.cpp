@@ -1,0 +1,98 @@
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "prepare_command/decode/decode_file.h"
+#include "prepare_command/decode/decoders.h"
+
+namespace {
+
+// Everything the decoding touches lives here rather than in the frame
+// that calls setjmp, so that nothing is left undefined by a longjmp.
+struct PngJob {
+  std::span<const std::uint8_t> File;
+  std::size_t At = 0;
+  std::size_t MaxPixels = 0;
+  png_structp Png = nullptr;
+  png_infop Info = nullptr;
+  RgbaPicture Picture;
+  std::vector<png_bytep> Rows;
+  std::string Failure;
+  bool TooLarge = false;
+};
+
+void ReadFromFile(png_structp png, png_bytep to, std::size_t count) {
+  auto& job = *static_cast<PngJob*>(png_get_io_ptr(png));
+  if (count > job.File.size() - job.At) png_error(png, "the file ends early");
+  std::memcpy(to, job.File.data() + job.At, count);
+  job.At += count;
+}
+
+void OnError(png_structp png, png_const_charp message) {
+  static_cast<PngJob*>(png_get_error_ptr(png))->Failure = message;
+  png_longjmp(png, 1);
+}
+
+void OnWarning(png_structp, png_const_charp) {}
+
+// 16-bit samples are truncated to 8 bits, as browsers do; palettes, grey
+// and tRNS become RGBA, with no gamma or colour-space conversion.
+bool ReadPng(PngJob& job) {
+  if (setjmp(png_jmpbuf(job.Png))) return false;
+  png_set_read_fn(job.Png, &job, ReadFromFile);
+  png_set_chunk_malloc_max(job.Png, 16 * 1024 * 1024);
+  png_read_info(job.Png, job.Info);
+  const png_uint_32 width = png_get_image_width(job.Png, job.Info);
+  const png_uint_32 height = png_get_image_height(job.Png, job.Info);
+  if (width == 0 || height == 0 || width > job.MaxPixels / height) {
+    job.TooLarge = true;
+    return false;
+  }
+  const png_byte colourType = png_get_color_type(job.Png, job.Info);
+  png_set_strip_16(job.Png);
+  png_set_expand(job.Png);
+  png_set_gray_to_rgb(job.Png);
+  if ((colourType & PNG_COLOR_MASK_ALPHA) == 0 && png_get_valid(job.Png, job.Info, PNG_INFO_tRNS) == 0) {
+    png_set_filler(job.Png, 0xFF, PNG_FILLER_AFTER);
+  }
+  png_set_interlace_handling(job.Png);
+  png_read_update_info(job.Png, job.Info);
+  if (png_get_rowbytes(job.Png, job.Info) != std::size_t{width} * 4) png_error(job.Png, "unexpected row layout");
+  job.Picture.Width = width;
+  job.Picture.Height = height;
+  job.Picture.Pixels.resize(std::size_t{width} * height * 4);
+  job.Rows.resize(height);
+  for (png_uint_32 y = 0; y < height; ++y) job.Rows[y] = job.Picture.Pixels.data() + std::size_t{y} * width * 4;
+  png_read_image(job.Png, job.Rows.data());
+  return true;
+}
+
+}  // namespace
+
+RgbaPicture DecodePng(std::span<const std::uint8_t> file, std::size_t maxPixels) {
+  PngJob job;
+  job.File = file;
+  job.MaxPixels = maxPixels;
+  job.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, OnError, OnWarning);
+  if (job.Png != nullptr) job.Info = png_create_info_struct(job.Png);
+  if (job.Info == nullptr) {
+    png_destroy_read_struct(&job.Png, nullptr, nullptr);
+    throw std::bad_alloc();
+  }
+  bool done = false;
+  try {
+    done = ReadPng(job);
+  } catch (...) {
+    png_destroy_read_struct(&job.Png, &job.Info, nullptr);
+    throw;
+  }
+  const png_uint_32 width = png_get_image_width(job.Png, job.Info);
+  const png_uint_32 height = png_get_image_height(job.Png, job.Info);
+  png_destroy_read_struct(&job.Png, &job.Info, nullptr);
+  if (job.TooLarge) CheckPixelBudget(width, height, maxPixels);
+  if (!done) throw DecodeError(DecodeFailure::Corrupt, "PNG: " + job.Failure);
+  return std::move(job.Picture);
+}

@@ -1,0 +1,33 @@
+#include "prepare_command/messages.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "platform/string_routines.h"
+#include "prepare_messages_ja.h"
+
+namespace {
+
+// The two files must list the same names in the same order, as the
+// messages are looked up by one index in both.
+static_assert(std::equal(std::begin(EnglishMessages::TextNames), std::end(EnglishMessages::TextNames),
+                         std::begin(JapaneseMessages::TextNames), std::end(JapaneseMessages::TextNames)));
+
+}  // namespace
+
+MessageLanguage LanguageOfLocale(std::string_view lcAll, std::string_view lcMessages, std::string_view lang) {
+  for (const std::string_view value : {lcAll, lcMessages, lang}) {
+    if (!value.empty()) return value.starts_with("ja") ? MessageLanguage::Japanese : MessageLanguage::English;
+  }
+  return MessageLanguage::English;
+}
+
+std::string_view Message(const MessageTexts& texts, MessageId id) {
+  const auto index = static_cast<std::size_t>(id);
+  if (texts.Language == MessageLanguage::English) return EnglishMessages::Utf8Texts[index];
+  return texts.Utf8 ? JapaneseMessages::Utf8Texts[index] : JapaneseMessages::Cp932Texts[index];
+}
+
+std::string FormatMessage(const MessageTexts& texts, MessageId id, std::initializer_list<std::string_view> args) {
+  return FillPattern(Message(texts, id), args);
+}

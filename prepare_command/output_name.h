@@ -1,0 +1,8 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+// Where the BMP goes when no -o is given: beside the input with the
+// extension .bmp, or with "-1bit.bmp" in place of the extension when the
+// input is itself a .bmp file, so that it is never written over.
+std::string PreparedFileName(std::string_view input);

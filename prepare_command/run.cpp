@@ -1,0 +1,89 @@
+#include "prepare_command/run.h"
+
+#include <new>
+
+#include "prepare/prepare.h"
+#include "prepare_command/arguments.h"
+#include "prepare_command/decode/decode_file.h"
+#include "prepare_command/output_name.h"
+
+namespace {
+
+std::vector<std::string> Usage(const MessageTexts& texts) {
+  std::vector<std::string> lines;
+  for (const MessageId id : {MessageId::Usage1, MessageId::Usage2, MessageId::Usage3, MessageId::Usage4,
+                             MessageId::Usage5, MessageId::Usage6, MessageId::Usage7, MessageId::Usage8,
+                             MessageId::Usage9, MessageId::Usage10, MessageId::Usage11, MessageId::Usage12}) {
+    lines.emplace_back(Message(texts, id));
+  }
+  return lines;
+}
+
+MessageId FailureMessage(DecodeFailure kind) {
+  switch (kind) {
+    case DecodeFailure::NotAPicture:
+      return MessageId::NotAPicture;
+    case DecodeFailure::Unsupported:
+      return MessageId::UnsupportedPicture;
+    case DecodeFailure::TooLarge:
+      return MessageId::TooLargePicture;
+    case DecodeFailure::Corrupt:
+      break;
+  }
+  return MessageId::CorruptPicture;
+}
+
+PrepareOutcome Failure(std::string message) {
+  PrepareOutcome outcome;
+  outcome.Messages.push_back(std::move(message));
+  return outcome;
+}
+
+}  // namespace
+
+PrepareOutcome RunPrepare(std::span<const std::string> arguments, const PictureDecoder& decode,
+                          const MessageTexts& texts) {
+  const PrepareArguments command = ReadPrepareArguments(arguments, texts);
+  PrepareOutcome outcome;
+  switch (command.Action) {
+    case PrepareAction::Help:
+      outcome.Status = 0;
+      outcome.Messages = Usage(texts);
+      return outcome;
+    case PrepareAction::Version:
+      outcome.Status = 0;
+      outcome.Messages.push_back(FormatMessage(texts, MessageId::Version, {TALVORIN_VERSION}));
+      return outcome;
+    case PrepareAction::Refuse:
+      outcome.Status = 2;
+      outcome.Messages = Usage(texts);
+      outcome.Messages.insert(outcome.Messages.begin(), command.Refusal);
+      return outcome;
+    case PrepareAction::Prepare:
+      break;
+  }
+  const std::string& input = command.Input;
+  outcome.OutputName = command.Output ? *command.Output : PreparedFileName(input);
+  try {
+    const RgbaPicture picture = decode(input, command.Options);
+    // A header may declare no pixels at all, which would make an empty BMP.
+    if (picture.Width == 0 || picture.Height == 0) {
+      return Failure(FormatMessage(texts, MessageId::CorruptPicture, {input, "the picture has no pixels"}));
+    }
+    const OneBitPicture prepared = PreparePicture(picture, command.Options);
+    outcome.Bmp = OneBitBmpFile(prepared);
+    outcome.Messages.push_back(
+        FormatMessage(texts, MessageId::Written,
+                      {outcome.OutputName, std::to_string(prepared.Width), std::to_string(prepared.Height)}));
+    outcome.Status = 0;
+    return outcome;
+  } catch (const UnreadableInput& error) {
+    return Failure(error.what());
+  } catch (const DecodeError& error) {
+    return Failure(FormatMessage(texts, FailureMessage(error.Kind), {input, error.what()}));
+  } catch (const PictureError& error) {
+    return Failure(FormatMessage(texts, MessageId::CorruptPicture, {input, error.what()}));
+  } catch (const std::bad_alloc&) {
+    return Failure(FormatMessage(texts, MessageId::OutOfMemory, {input}));
+  }
+}

@@ -1,0 +1,142 @@
+// Broken, hostile and odd inputs: each converts or fails with status 1 and
+// a message naming the file, and none crashes, hangs or leaves output.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/bmp_builder.h"
+#include "tests/support/run_program.h"
+
+namespace {
+
+RunResult Prepare(const TempFolder& folder, const std::string& input) {
+  return RunProgram({TALVORIN_PREPARE_EXECUTABLE, input, "-o", "out.bmp"}, folder.Path());
+}
+
+std::string Made(const TempFolder& folder, const std::vector<std::string>& arguments, const std::string& name) {
+  std::vector<std::string> words{"convert", "-size", "96x64", "gradient:white-black"};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  words.push_back(name);
+  EXPECT_EQ(RunProgram(words, folder.Path()).ExitStatus, 0);
+  // ImageMagick's "BMP3:name" writes "name".
+  return folder.Read(name.substr(name.find(':') + 1)).value_or("");
+}
+
+std::uint32_t Crc32(std::string_view bytes) {
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (const char byte : bytes) {
+    crc ^= static_cast<std::uint8_t>(byte);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+  }
+  return ~crc;
+}
+
+std::string BigEndian(std::uint32_t value) {
+  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+          static_cast<char>(value)};
+}
+
+std::string PngChunk(const std::string& type, const std::string& data) {
+  return BigEndian(static_cast<std::uint32_t>(data.size())) + type + data + BigEndian(Crc32(type + data));
+}
+
+// A PNG whose header claims 60000 x 60000 RGBA pixels, with a few bytes of
+// image data after it.
+std::string HugePng() {
+  const std::string header = BigEndian(60000) + BigEndian(60000) + std::string("\x08\x06\x00\x00\x00", 5);
+  return std::string("\x89PNG\r\n\x1a\n", 8) + PngChunk("IHDR", header) + PngChunk("IDAT", "\x78\x9c\x03\x00") +
+         PngChunk("IEND", "");
+}
+
+// A GIF whose logical screen claims 65535 x 65535.
+std::string HugeGif() { return std::string("GIF89a\xff\xff\xff\xff\x00\x00\x00", 13) + ";"; }
+
+// A BMP of no columns whose header claims a great many rows.
+std::string ManyRowsOfNoWidth(BmpHeader header, std::size_t heightAt, std::string_view height) {
+  std::string bmp = MakeBmp({.Width = 0, .Height = 1, .Header = header});
+  return bmp.replace(heightAt, height.size(), height);
+}
+
+std::string Truncated(std::string bytes) { return bytes.substr(0, bytes.size() / 2); }
+
+// Garbage over the middle half, headers kept.
+std::string Corrupted(std::string bytes) {
+  for (std::size_t i = bytes.size() / 4; i < bytes.size() * 3 / 4; ++i) bytes[i] = static_cast<char>(i * 37 + 11);
+  return bytes;
+}
+
+struct BadCase {
+  const char* name;
+  std::function<void(const TempFolder&)> make;  // makes "in"
+  // Empty when the input may also convert; otherwise the message.
+  std::string message;
+};
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
+std::function<void(const TempFolder&)> Picture(std::vector<std::string> arguments, std::string name,
+                                               std::string (*spoil)(std::string)) {
+  return [=](const TempFolder& folder) { folder.Write("in", spoil(Made(folder, arguments, name))); };
+}
+
+std::function<void(const TempFolder&)> Bytes(std::string bytes) {
+  return [=](const TempFolder& folder) { folder.Write("in", bytes); };
+}
+
+class BadInputs : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadInputs, FailCleanly) {
+  const BadCase& c = GetParam();
+  const TempFolder folder;
+  c.make(folder);
+  const RunResult run = Prepare(folder, "in");
+  EXPECT_EQ(run.Signal, 0);
+  EXPECT_LT(run.PeakKilobytes, 64 * 1024);
+  if (run.ExitStatus == 0 && c.message.empty()) return;
+  EXPECT_EQ(run.ExitStatus, 1) << run.Errors;
+  EXPECT_EQ(run.Errors.substr(0, c.message.size()), c.message);
+  EXPECT_EQ(run.Errors.back(), '\n');
+  EXPECT_EQ(run.Errors.find('\n'), run.Errors.size() - 1) << "one line";
+  EXPECT_FALSE(folder.Read("out.bmp"));
+}
+
+const std::string Corrupt = "in: corrupt or truncated picture (";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadInputs,
+    testing::Values(
+        BadCase{"TruncatedPng", Picture({}, "p.png", Truncated), Corrupt + "PNG: "},
+        BadCase{"TruncatedInterlacedPng", Picture({"-interlace", "PNG"}, "p.png", Truncated), Corrupt + "PNG: "},
+        BadCase{"CorruptPng", Picture({}, "p.png", Corrupted), Corrupt + "PNG: "},
+        BadCase{"TruncatedJpeg", Picture({}, "p.jpg", Truncated), Corrupt + "JPEG: "},
+        BadCase{"TruncatedProgressiveJpeg", Picture({"-interlace", "JPEG"}, "p.jpg", Truncated), Corrupt + "JPEG: "},
+        BadCase{"CorruptJpeg", Picture({}, "p.jpg", Corrupted), ""},
+        BadCase{"TruncatedCmykJpeg", Picture({"-colorspace", "CMYK"}, "p.jpg", Truncated), Corrupt + "JPEG: "},
+        BadCase{"TruncatedGif", Picture({}, "p.gif", Truncated), Corrupt + "GIF: "},
+        BadCase{"CorruptGif", Picture({}, "p.gif", Corrupted), ""},
+        BadCase{"TruncatedWebp", Picture({"-define", "webp:lossless=true"}, "p.webp", Truncated), Corrupt + "WebP: "},
+        BadCase{"CorruptWebp", Picture({"-define", "webp:lossless=true"}, "p.webp", Corrupted), Corrupt + "WebP: "},
+        BadCase{"TruncatedLossyWebp", Picture({}, "p.webp", Truncated), Corrupt + "WebP: "},
+        BadCase{"TruncatedBmp", Picture({}, "BMP3:p.bmp", Truncated), "in: "},
+        BadCase{"CorruptBmp", Picture({"-compress", "RLE", "-colors", "16"}, "BMP3:p.bmp", Corrupted), ""},
+        BadCase{"BmpOfNoWidth", Bytes(MakeBmp({.Width = 0, .Height = 5, .BitCount = 24, .Palette = {}})),
+                "in: corrupt or truncated picture (the picture has no pixels)"},
+        BadCase{"BmpOfNoWidthAndManyRows",
+                Bytes(ManyRowsOfNoWidth(BmpHeader::Info, 22, std::string("\x00\x00\x00\x40", 4))),
+                "in: corrupt or truncated picture (the picture has no pixels)"},
+        BadCase{"CoreBmpOfNoWidthAndManyRows", Bytes(ManyRowsOfNoWidth(BmpHeader::Core, 20, "\xff\xff")),
+                "in: corrupt or truncated picture (the picture has no pixels)"},
+        BadCase{"ZeroBytes", Bytes(""), "in: not a PNG, JPEG, GIF, WebP or BMP picture"},
+        BadCase{"NotAPicture", Bytes("#include <stdio.h>\n"), "in: not a PNG, JPEG, GIF, WebP or BMP picture"},
+        BadCase{"OnlyThePngSignature", Bytes(std::string("\x89PNG\r\n\x1a\n", 8)), Corrupt + "PNG: "},
+        BadCase{"OnlyTheJpegStart", Bytes("\xff\xd8\xff"), Corrupt + "JPEG: "},
+        BadCase{"HugePngHeader", Bytes(HugePng()),
+                "in: picture too large to decode safely (60000 x 60000 pixels, more than 100000000)"},
+        BadCase{"HugeGifScreen", Bytes(HugeGif()),
+                "in: picture too large to decode safely (65535 x 65535 pixels, more than 100000000)"},
+        BadCase{"AFolder", [](const TempFolder& f) { mkdir((f / "in").c_str(), 0755); }, "in: not a regular file"}));
+
+}  // namespace

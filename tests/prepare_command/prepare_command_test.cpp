@@ -1,0 +1,297 @@
+// Runs the built talvorin-prepare over pictures that ImageMagick makes at
+// test time.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_program.h"
+#include "tests/support/sjis.h"
+
+namespace {
+
+RunResult Prepare(const TempFolder& folder, std::vector<std::string> arguments, const RunOptions& options = {}) {
+  arguments.insert(arguments.begin(), TALVORIN_PREPARE_EXECUTABLE);
+  return RunProgram(arguments, folder.Path(), options);
+}
+
+void Magick(const TempFolder& folder, std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), "convert");
+  const RunResult made = RunProgram(arguments, folder.Path());
+  ASSERT_EQ(made.ExitStatus, 0) << made.Errors;
+}
+
+// 64 x 32, white with a black 24 x 8 block at the top left: every turn and
+// flip of it differs, and its edges fall on JPEG's 8 x 8 blocks.
+void MakeReference(const TempFolder& folder) {
+  Magick(folder, {"-size", "64x32", "xc:white", "-fill", "black", "-draw", "rectangle 0,0 23,7", "PNG24:ref.png"});
+}
+
+// The BMP that the reference picture gives with these options.
+std::string ReferenceBmp(const TempFolder& folder, std::vector<std::string> options) {
+  options.insert(options.begin(), {"ref.png", "-o", "ref-out.bmp"});
+  const RunResult run = Prepare(folder, options);
+  EXPECT_EQ(run.ExitStatus, 0) << run.Errors;
+  return folder.Read("ref-out.bmp").value_or("");
+}
+
+struct FormatCase {
+  const char* name;
+  std::vector<std::string> make;  // convert's arguments after "ref.png"; the last is the file
+  std::vector<std::string> options{};
+};
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+
+class PictureFormats : public testing::TestWithParam<FormatCase> {};
+
+// Whatever the format, the picture seen is the reference, and so is the BMP.
+TEST_P(PictureFormats, GiveTheReferenceBmp) {
+  const FormatCase& c = GetParam();
+  const TempFolder folder;
+  MakeReference(folder);
+  std::vector<std::string> make = c.make;
+  make.insert(make.begin(), "ref.png");
+  Magick(folder, make);
+  std::vector<std::string> options = {"--threshold", "128"};
+  options.insert(options.end(), c.options.begin(), c.options.end());
+  const std::string expected = ReferenceBmp(folder, options);
+  // ImageMagick's "PNG8:name" writes "name".
+  const std::string input = make.back().substr(make.back().find(':') + 1);
+  options.insert(options.begin(), {input, "-o", "out.bmp"});
+  const RunResult run = Prepare(folder, options);
+  EXPECT_EQ(run.ExitStatus, 0) << run.Errors;
+  EXPECT_EQ(run.Errors, "out.bmp: written, 64 x 32 pixels\n");
+  EXPECT_EQ(folder.Read("out.bmp"), expected);
+}
+
+const std::vector<std::string> ToJpeg = {"-quality", "98"};
+
+std::vector<std::string> Then(std::vector<std::string> first, const std::vector<std::string>& more) {
+  first.insert(first.end(), more.begin(), more.end());
+  return first;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PictureFormats,
+    testing::Values(
+        FormatCase{"PngGrey", {"-colorspace", "Gray", "-depth", "8", "PNG8:grey.png"}},
+        FormatCase{"PngPalette", {"PNG8:palette.png"}}, FormatCase{"Png16Bit", {"-depth", "16", "PNG48:deep.png"}},
+        FormatCase{"PngAlpha", {"-transparent", "white", "PNG32:alpha.png"}},
+        FormatCase{"PngAlpha16Bit", {"-transparent", "white", "PNG64:alpha16.png"}},
+        FormatCase{"PngPaletteTrns", {"-transparent", "white", "PNG8:trns.png"}},
+        FormatCase{"PngInterlaced", {"-interlace", "PNG", "PNG24:interlaced.png"}},
+        FormatCase{"JpegBaseline", Then(ToJpeg, {"baseline.jpg"})},
+        FormatCase{"JpegProgressive", Then(ToJpeg, {"-interlace", "JPEG", "progressive.jpg"})},
+        FormatCase{"JpegGrey", Then(ToJpeg, {"-colorspace", "Gray", "grey.jpg"})},
+        FormatCase{"JpegCmyk", Then(ToJpeg, {"-colorspace", "CMYK", "cmyk.jpg"})}, FormatCase{"Gif", {"plain.gif"}},
+        FormatCase{"GifInterlaced", {"-interlace", "GIF", "interlaced.gif"}},
+        FormatCase{"GifTransparent", {"-transparent", "white", "transparent.gif"}},
+        FormatCase{"GifAnimatedFirstFrame", {"(", "+clone", "-negate", ")", "animated.gif"}},
+        FormatCase{"WebpLossless", {"-define", "webp:lossless=true", "lossless.webp"}},
+        FormatCase{"WebpLosslessAlpha", {"-transparent", "white", "-define", "webp:lossless=true", "alpha.webp"}},
+        FormatCase{"Bmp24Bit", {"BMP3:rgb.bmp"}},
+        FormatCase{"Bmp8BitPalette", {"-type", "Palette", "BMP3:palette.bmp"}},
+        FormatCase{"BmpAlpha", {"-transparent", "white", "BMP:alpha.bmp"}}));
+
+// 16-bit samples are cut to their high byte, as browsers do: 0x10FF is 16
+// (below 17, black), where rounding would give 17 (white).
+TEST(PictureFormats, SixteenBitSamplesAreTruncated) {
+  const TempFolder folder;
+  std::string pgm = "P5 4 4 65535\n";
+  for (int i = 0; i < 16; ++i) pgm += "\x10\xFF";
+  folder.Write("deep.pgm", pgm);
+  Magick(folder, {"deep.pgm", "-depth", "16", "PNG:deep.png"});
+  const RunResult run = Prepare(folder, {"deep.png", "--threshold", "17"});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
+  const std::string bmp = folder.Read("deep.bmp").value_or("");
+  ASSERT_GT(bmp.size(), 62u);
+  for (std::size_t row = 0; row < 4; ++row) EXPECT_EQ(bmp[62 + row * 4] & 0xF0, 0) << "row " << row;
+}
+
+TEST(PictureFormats, TransparencyShowsTheBackground) {
+  const TempFolder folder;
+  MakeReference(folder);
+  Magick(folder, {"-size", "64x32", "xc:black", "PNG24:black.png"});
+  Magick(folder, {"ref.png", "-transparent", "white", "PNG32:alpha.png"});
+  ASSERT_EQ(Prepare(folder, {"black.png", "--threshold", "128"}).ExitStatus, 0);
+  const RunResult run = Prepare(folder, {"alpha.png", "--threshold", "128", "--background", "black"});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
+  EXPECT_EQ(folder.Read("alpha.bmp"), folder.Read("black.bmp"));
+}
+
+// The JPEG with an EXIF block giving the orientation right after its start,
+// in either byte order.
+std::string WithOrientation(const std::string& jpeg, int orientation, bool bigEndian) {
+  const auto two = [bigEndian](int value) {
+    const char high = static_cast<char>(value >> 8), low = static_cast<char>(value);
+    return bigEndian ? std::string{high, low} : std::string{low, high};
+  };
+  const auto four = [&](int value) { return bigEndian ? two(0) + two(value) : two(value) + two(0); };
+  // The header, then one directory of one entry: a single SHORT.
+  const std::string tiff = (bigEndian ? std::string("MM") : std::string("II")) + two(42) + four(8) + two(1) +
+                           two(0x0112) + two(3) + four(1) + two(orientation) + two(0) + four(0);
+  const std::string app1 = std::string("Exif\0\0", 6) + tiff;
+  const int length = static_cast<int>(app1.size()) + 2;
+  return jpeg.substr(0, 2) + "\xff\xe1" + static_cast<char>(length >> 8) + static_cast<char>(length) + app1 +
+         jpeg.substr(2);
+}
+
+// Each orientation's picture is stored turned back, so that every one is
+// seen as the reference; the command's own turn comes after.
+TEST(PictureFormats, JpegIsSeenAsItsExifOrientationSays) {
+  const TempFolder folder;
+  MakeReference(folder);
+  const std::pair<int, std::vector<std::string>> stored[] = {{1, {}},
+                                                             {2, {"-flop"}},
+                                                             {3, {"-rotate", "180"}},
+                                                             {4, {"-flip"}},
+                                                             {5, {"-transpose"}},
+                                                             {6, {"-rotate", "-90"}},
+                                                             {7, {"-transverse"}},
+                                                             {8, {"-rotate", "90"}}};
+  for (const bool turned : {false, true}) {
+    std::vector<std::string> options{"--threshold", "128"};
+    if (turned) options.insert(options.end(), {"--rotate", "90", "--flip-x"});
+    const std::string expected = ReferenceBmp(folder, options);
+    for (const auto& [orientation, undo] : stored) {
+      std::vector<std::string> make{"ref.png"};
+      make.insert(make.end(), undo.begin(), undo.end());
+      make.insert(make.end(), {"-quality", "98", "stored.jpg"});
+      Magick(folder, make);
+      const bool bigEndian = orientation % 2 == 0;
+      folder.Write("seen.jpg", WithOrientation(folder.Read("stored.jpg").value_or(""), orientation, bigEndian));
+      std::vector<std::string> arguments{"seen.jpg"};
+      arguments.insert(arguments.end(), options.begin(), options.end());
+      const RunResult run = Prepare(folder, arguments);
+      ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
+      EXPECT_EQ(folder.Read("seen.bmp"), expected) << "orientation " << orientation << (turned ? " turned" : "");
+    }
+  }
+}
+
+// A large JPEG is decoded at a reduced DCT scale: its full 4000 x 3000
+// pixels alone would take 46 MiB.
+TEST(LargePictures, JpegIsDecodedReduced) {
+  const TempFolder folder;
+  Magick(folder, {"-size", "4000x3000", "gradient:white-black", "-quality", "90", "big.jpg"});
+  const RunResult run = Prepare(folder, {"big.jpg", "--size", "128x64", "--dither", "floyd-steinberg"});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
+  EXPECT_EQ(run.Errors, "big.bmp: written, 128 x 64 pixels\n");
+  EXPECT_LT(run.PeakKilobytes, 32 * 1024);
+}
+
+// The output name, given or made, and what it must never be.
+TEST(OutputFiles, ABmpInputGetsItsOwnOutputName) {
+  const TempFolder folder;
+  MakeReference(folder);
+  Magick(folder, {"ref.png", "BMP3:logo.bmp"});
+  const std::string logo = folder.Read("logo.bmp").value_or("");
+  const RunResult run = Prepare(folder, {"logo.bmp"});
+  EXPECT_EQ(run.ExitStatus, 0) << run.Errors;
+  EXPECT_EQ(folder.Read("logo.bmp"), logo);
+  EXPECT_TRUE(folder.Read("logo-1bit.bmp"));
+}
+
+struct RefusedOutputCase {
+  const char* name;
+  std::string output;
+  void (*make)(const TempFolder&);
+  std::string message;
+};
+void PrintTo(const RefusedOutputCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusedOutputs : public testing::TestWithParam<RefusedOutputCase> {};
+
+// The input stays as it was, nothing new appears, and the run fails.
+TEST_P(RefusedOutputs, LeaveEverythingAsItWas) {
+  const RefusedOutputCase& c = GetParam();
+  const TempFolder folder;
+  MakeReference(folder);
+  c.make(folder);
+  const auto before = folder.Files();
+  const RunResult run = Prepare(folder, {"ref.png", "-o", c.output});
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_EQ(run.Signal, 0);
+  EXPECT_EQ(run.Errors, c.message + "\n");
+  EXPECT_EQ(folder.Files(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedOutputs,
+    testing::Values(
+        RefusedOutputCase{"TheInput", "ref.png", [](const TempFolder&) {}, "ref.png: would write over the input"},
+        RefusedOutputCase{"TheInputByAnotherName", "./ref.png", [](const TempFolder&) {},
+                          "./ref.png: would write over the input"},
+        RefusedOutputCase{"AHardLinkToTheInput", "link.png",
+                          [](const TempFolder& f) { link((f / "ref.png").c_str(), (f / "link.png").c_str()); },
+                          "link.png: would write over the input"},
+        RefusedOutputCase{"AFolder", "sub", [](const TempFolder& f) { mkdir((f / "sub").c_str(), 0755); },
+                          "sub: exists and is not a regular file, so it is not written over"},
+        RefusedOutputCase{"AFifo", "pipe", [](const TempFolder& f) { mkfifo((f / "pipe").c_str(), 0644); },
+                          "pipe: exists and is not a regular file, so it is not written over"},
+        RefusedOutputCase{"ADevice", "/dev/null", [](const TempFolder&) {},
+                          "/dev/null: exists and is not a regular file, so it is not written over"}));
+
+TEST(OutputFiles, AFailedWriteLeavesNothingBehind) {
+  const TempFolder folder;
+  MakeReference(folder);
+  RunOptions limited;
+  limited.FileSizeLimit = 100;
+  const RunResult run = Prepare(folder, {"ref.png"}, limited);
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_EQ(run.Signal, 0);
+  EXPECT_EQ(run.Errors, "ref.bmp: cannot write (File too large)\n");
+  EXPECT_FALSE(folder.Read("ref.bmp"));
+}
+
+struct MessageCase {
+  const char* locale;
+  std::vector<std::string> arguments;
+  int status;
+  std::string errors;
+};
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.locale << ' ' << c.errors; }
+
+class Messages : public testing::TestWithParam<MessageCase> {};
+
+TEST_P(Messages, NameTheFileAndTheReasonInTheLocalesLanguage) {
+  const MessageCase& c = GetParam();
+  const TempFolder folder;
+  RunOptions options;
+  options.Locale = c.locale;
+  const RunResult run = Prepare(folder, c.arguments, options);
+  EXPECT_EQ(run.ExitStatus, c.status);
+  EXPECT_EQ(run.Output, "");
+  // A refused command line: the reason, then the usage.
+  EXPECT_EQ(run.Errors.substr(0, c.errors.size()), c.errors);
+  if (c.status != 2) {
+    EXPECT_EQ(run.Errors, c.errors);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Messages,
+    testing::Values(MessageCase{"C", {"gone.png"}, 1, "gone.png: no such file\n"},
+                    MessageCase{"ja_JP.UTF-8", {"gone.png"}, 1, "gone.png: ファイルがありません\n"},
+                    MessageCase{"ja_JP.SJIS", {"gone.png"}, 1, Sjis("gone.png: ファイルがありません\n")},
+                    MessageCase{"C",
+                                {"x.png", "--rotate", "45"},
+                                2,
+                                "--rotate wants 0, 90, 180 or 270: 45\nUsage: talvorin-prepare PICTURE [options]\n"},
+                    MessageCase{"ja_JP.UTF-8", {}, 2, "画像ファイルが指定されていません\n使い方: "}));
+
+TEST(Messages, HelpAndVersionGoToStandardOutput) {
+  const TempFolder folder;
+  const RunResult help = Prepare(folder, {"--help"});
+  EXPECT_EQ(help.ExitStatus, 0);
+  EXPECT_EQ(help.Errors, "");
+  EXPECT_EQ(help.Output.rfind("Usage: talvorin-prepare PICTURE [options]\n", 0), 0u);
+  const RunResult version = Prepare(folder, {"--version"});
+  EXPECT_EQ(version.ExitStatus, 0);
+  EXPECT_EQ(version.Output, "talvorin-prepare " TALVORIN_VERSION "\n");
+}
+
+}  // namespace
