@@ -1,5 +1,6 @@
 // Measures the page: its size, the time from navigation until the tool is
-// ready, and a 320 x 240 picture dithered, packed into a BMP and converted.
+// ready, and a 320 x 240 PNG decoded, prepared with each dithering and
+// converted, as the page does it (warm: after a first run of each).
 // Usage: node web/bench.js [page.html]
 "use strict";
 const fs = require("fs");
@@ -9,6 +10,8 @@ const { launch, openPage, pagePath } = require("./tests/support");
 const page = path.resolve(process.argv[2] || pagePath);
 const loads = 9;
 const conversions = 30;
+// The most a warm preparation and conversion may take, median.
+const budgetMs = 20;
 
 function median(values) {
   const sorted = [...values].sort((a, b) => a - b);
@@ -38,7 +41,7 @@ async function readyTimes(browser) {
 async function conversionTimes(tab, dithering) {
   return tab.evaluate(async ({ dithering, conversions }) => {
     // A 320 x 240 picture with gradients and edges.
-    const canvas = Object.assign(document.createElement("canvas"), { width: 320, height: 240 });
+    const canvas = new OffscreenCanvas(320, 240);
     const context = canvas.getContext("2d");
     const gradient = context.createRadialGradient(160, 120, 10, 160, 120, 200);
     gradient.addColorStop(0, "#fff");
@@ -47,15 +50,19 @@ async function conversionTimes(tab, dithering) {
     context.fillRect(0, 0, 320, 240);
     context.fillStyle = "#000";
     context.fillRect(40, 40, 80, 160);
-    const picture = await createImageBitmap(canvas);
-    const options = { size: null, quarterTurns: 0, flipX: false, flipY: false, threshold: "auto",
-      dithering, invert: false, background: "white" };
+    const png = new Uint8Array(await (await canvas.convertToBlob({ type: "image/png" })).arrayBuffer());
+    const args = ["--dither", dithering];
+    const run = async () => {
+      const prepared = await talvorin.prepare(png, args, "bench.png");
+      if (prepared.status !== 0) throw new Error(prepared.messages);
+      const result = await talvorin.convert(prepared.bmp, [], prepared.outputName);
+      if (result.status !== 0) throw new Error(result.console);
+    };
+    await run();
     const times = [];
     for (let i = 0; i < conversions; i += 1) {
       const start = performance.now();
-      const bmp = Picture.encodeBmp(Picture.prepare(picture, 320, 240, options));
-      const result = await talvorin.convert(bmp, [], "bench.bmp");
-      if (result.status !== 0) throw new Error(result.console);
+      await run();
       times.push(performance.now() - start);
     }
     return times;
@@ -71,8 +78,12 @@ async function conversionTimes(tab, dithering) {
     await openPage(browser.page, `file://${page}`);
     for (const dithering of ["none", "floyd-steinberg", "atkinson", "ordered"]) {
       const times = await conversionTimes(browser.page, dithering);
-      console.log(`320 x 240, ${dithering}: median ${median(times).toFixed(1)} ms, ` +
+      console.log(`320 x 240 PNG, ${dithering}: median ${median(times).toFixed(1)} ms, ` +
         `slowest ${Math.max(...times).toFixed(1)} ms (${conversions} runs)`);
+      if (median(times) > budgetMs) {
+        console.log(`  over the ${budgetMs} ms budget`);
+        process.exitCode = 1;
+      }
     }
   } finally {
     await browser.close();

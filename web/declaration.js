@@ -13,15 +13,14 @@ const Declaration = (() => {
     return /^[A-Za-z_]/.test(stem) ? stem : `image_${stem}`;
   }
 
-  // memory: "" (const only), "PROGMEM" (AVR) or "__code" (SDCC).
-  function text({ name, memory, defines, output }) {
-    const values = Picture.parseByteList(output);
+  // memory: "" (const only), "PROGMEM" (AVR) or "__code" (SDCC); width and
+  // height are the image's, as the output's header gives them.
+  function text({ name, memory, defines, output, width, height }) {
     const lines = [];
     if (memory === "PROGMEM") lines.push("#include <avr/pgmspace.h>", "");
     if (defines) {
       const upper = name.toUpperCase();
-      lines.push(`#define ${upper}_WIDTH ${values[0] + 256 * values[1]}`);
-      lines.push(`#define ${upper}_HEIGHT ${values[2] + 256 * values[3]}`, "");
+      lines.push(`#define ${upper}_WIDTH ${width}`, `#define ${upper}_HEIGHT ${height}`, "");
     }
     const head = memory === "PROGMEM" ? `const unsigned char ${name}[] PROGMEM = {`
       : memory === "__code" ? `__code const unsigned char ${name}[] = {`
@@ -32,3 +31,5 @@ const Declaration = (() => {
 
   return { isValidName, nameFrom, text };
 })();
+
+if (typeof module === "object") module.exports = Declaration;

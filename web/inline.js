@@ -1,6 +1,8 @@
 // Builds the one-file page: every <link rel="stylesheet" href> and
 // <script src> of the template is replaced by the file's contents, so the
-// result opens from disk without a server.
+// result opens from disk without a server. A <script type="text/plain">
+// carries a text file that the page reads as it is (the Arduino sketch's
+// parts).
 // Usage: node inline.js TEMPLATE MODULE_JS OUTPUT
 "use strict";
 const fs = require("fs");
@@ -19,6 +21,11 @@ const html = fs
   .replace(/<link rel="stylesheet" href="([^"]+)">/g, (_, name) =>
     `<style>\n${source(name).replace(/<\//g, "<\\/")}</style>`)
   .replace(/<script src="([^"]+)"><\/script>/g, (_, name) =>
-    `<script>\n${source(name).replace(/<\/(script)/gi, "<\\/$1")}</script>`);
+    `<script>\n${source(name).replace(/<\/(script)/gi, "<\\/$1")}</script>`)
+  .replace(/<script type="text\/plain" id="([^"]+)" src="([^"]+)"><\/script>/g, (_, id, name) => {
+    const text = source(name);
+    if (/<\/script/i.test(text)) throw new Error(`${name} would end its element early`);
+    return `<script type="text/plain" id="${id}">${text}</script>`;
+  });
 if (/<(script|link)[^>]+(src|href)=/.test(html)) throw new Error("a file was left out of the page");
 fs.writeFileSync(output, html);

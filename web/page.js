@@ -1,124 +1,61 @@
-// The page: takes a picture, makes it one-bit unless it is a BMP, runs the
-// tool on it and shows the report, the C source and both previews.
+// The page: every control writes into one state object; a change that
+// alters the result runs talvorin-prepare (unless a BMP goes to talvorin as
+// it is) and talvorin again; render() then shows the whole state.
 "use strict";
 
-(() => {
+(async () => {
   const $ = (id) => document.getElementById(id);
-
-  let language = (navigator.language || "").toLowerCase().startsWith("ja") ? "ja" : "en";
-  let source = null; // {name, bytes, isBmp, image}
-  let usePicture = false; // a BMP made one-bit like any other picture
-  let prepared = null; // the one-bit image handed to the tool, or null
-  let result = null; // the tool's answer for the current input
-  let status = { key: "noPicture" };
-  let arrayNameEdited = false;
+  const state = PageState.initial((navigator.language || "").toLowerCase().startsWith("ja") ? "ja" : "en");
+  const limits = await talvorin.limits;
 
   function text(key, values = {}) {
-    return TEXTS[language][key].replace(/\{(\w+)\}/g, (_, name) => values[name]);
+    return TEXTS[state.language][key].replace(/\{(\w+)\}/g, (_, name) => values[name]);
   }
 
-  function applyLanguage() {
-    document.documentElement.lang = language;
-    $("language").value = language;
-    for (const element of document.querySelectorAll("[data-text]")) element.textContent = text(element.dataset.text);
-    for (const element of document.querySelectorAll("[data-text-label]")) {
-      element.setAttribute("aria-label", text(element.dataset.textLabel));
-    }
-    document.title = text("title");
-    showStatus(status);
+  // ---- Controls to state ----
+
+  const prep = () => state.preparation;
+  const conv = () => state.conversion;
+  // id: [read into the state, write from it]; each reruns the conversion.
+  const controls = {
+    width: [(e) => { prep().width = numberOf(e, prep().width); }, (e) => writeNumber(e, prep().width)],
+    height: [(e) => { prep().height = numberOf(e, prep().height); }, (e) => writeNumber(e, prep().height)],
+    preset: [(e) => {
+      if (e.value) [prep().width, prep().height] = e.value.split("x").map(Number);
+    }, (e) => { e.value = PageState.presetOf(prep().width, prep().height); }],
+    scale: [(e) => { prep().scale = e.value; }, (e) => { e.value = prep().scale; }],
+    rotate: [(e) => { prep().rotate = Number(e.value); }, (e) => { e.value = String(prep().rotate); }],
+    "flip-x": [(e) => { prep().flipX = e.checked; }, (e) => { e.checked = prep().flipX; }],
+    "flip-y": [(e) => { prep().flipY = e.checked; }, (e) => { e.checked = prep().flipY; }],
+    threshold: [(e) => { prep().threshold = Number(e.value); }, (e) => { e.value = String(prep().threshold); }],
+    "auto-threshold": [(e) => { prep().autoThreshold = e.checked; }, (e) => { e.checked = prep().autoThreshold; }],
+    dithering: [(e) => { prep().dither = e.value; }, (e) => { e.value = prep().dither; }],
+    invert: [(e) => { prep().invert = e.checked; }, (e) => { e.checked = prep().invert; }],
+    background: [(e) => { prep().background = e.value; }, (e) => { e.value = prep().background; }],
+    reverse: [(e) => { conv().reverse = e.checked; }, (e) => { e.checked = conv().reverse; }],
+    decimal: [(e) => { conv().decimal = e.checked; }, (e) => { e.checked = conv().decimal; }],
+    "no-mono-map": [(e) => { conv().noMonoMap = e.checked; }, (e) => { e.checked = conv().noMonoMap; }],
+    "per-line-width": [(e) => { conv().perLineWidth = e.checked; }, (e) => { e.checked = conv().perLineWidth; }],
+    "per-line": [(e) => { conv().perLine = numberOf(e, conv().perLine); }, (e) => writeNumber(e, conv().perLine)],
+  };
+
+  function numberOf(input, fallback) {
+    return PageState.boundedNumber(input.value, Number(input.min), Number(input.max), fallback);
   }
 
-  function showStatus(next) {
-    status = next;
-    const line = $("status");
-    line.textContent = next.key === "noPicture" ? "" : text(next.key, next.values);
-    line.className = `status ${next.failed ? "failed" : ""}`;
+  // A field being typed in keeps its text; it is written back once left.
+  function writeNumber(input, value) {
+    if (document.activeElement !== input) input.value = String(value);
   }
 
-  // ---- Input ----
+  // ---- Running the tools ----
 
-  async function decodePicture(bytes) {
-    try {
-      return await createImageBitmap(new Blob([bytes]));
-    } catch {
-      return null;
-    }
-  }
-
-  async function openFile(file) {
-    setBusy(true);
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    const name = file.name && !/[\/\0]/.test(file.name) ? file.name : "image.png";
-    const isBmp = bytes[0] === 0x42 && bytes[1] === 0x4d;
-    source = { name, bytes, isBmp, image: bytes.length ? await decodePicture(bytes) : null };
-    usePicture = false;
-    if (!arrayNameEdited) $("array-name").value = Declaration.nameFrom(name);
-    $("file-info").removeAttribute("data-text");
-    $("file-info").textContent = `${name} (${bytes.length.toLocaleString()} B)`;
-    await refresh();
-  }
-
-  function takeFirstFile(files) {
-    if (!files || !files.length) return;
-    openFile(files[0]).catch((error) => {
-      // A file that cannot even be read: say so and stay usable.
-      console.error(error);
-      showStatus({ key: "undecodable", failed: true });
-      setBusy(false);
-    });
-  }
-
-  // ---- Conversion ----
-
-  function preparationOptions() {
-    const explicit = document.querySelector('input[name="size"]:checked').value === "explicit";
-    return {
-      size: explicit ? { width: numberValue($("width"), 1), height: numberValue($("height"), 1) } : null,
-      quarterTurns: Number($("rotate").value),
-      flipX: $("flip-x").checked,
-      flipY: $("flip-y").checked,
-      threshold: $("auto-threshold").checked ? "auto" : Number($("threshold").value),
-      dithering: $("dithering").value,
-      invert: $("invert").checked,
-      background: $("background").value,
-    };
-  }
-
-  // A number field's value within its bounds; written back only once the
-  // field is left, so that typing is never interrupted.
-  function numberValue(input, fallback) {
-    const value = Math.round(Number(input.value));
-    return Math.min(Number(input.max), Math.max(Number(input.min), Number.isFinite(value) && input.value !== "" ? value : fallback));
-  }
-
-  function toolArguments() {
-    const args = [];
-    if ($("reverse").checked) args.push("/REV");
-    if ($("decimal").checked) args.push("/DEC");
-    if ($("no-mono-map").checked) args.push("/NMMP");
-    if (!$("per-line-width").checked) args.push(`/${numberValue($("per-line"), 16)}`);
-    return args;
-  }
-
-  function toolInputName() {
-    return usePicture || !source.isBmp ? source.name.replace(/\.[^.]*$/, "") + ".bmp" : source.name;
-  }
-
-  function shellWord(word) {
-    return /^[\w.,:=@%+\/-]+$/.test(word) ? word : `'${word.replace(/'/g, "'\\''")}'`;
-  }
-
-  // Runs are chained: a change while one runs asks for one more afterwards.
   let running = null;
   let again = false;
 
-  // The result area is busy from a change until its result is shown.
-  function setBusy(busy) {
-    $("result").setAttribute("aria-busy", String(busy));
-  }
-
+  // Runs are chained: a change while one runs asks for one more afterwards.
   async function refresh() {
-    setBusy(true);
+    $("result").setAttribute("aria-busy", "true");
     if (running) {
       again = true;
       return running;
@@ -127,108 +64,126 @@
       do {
         again = false;
         try {
-          await convertOnce();
+          await runTools();
         } catch (error) {
           // The page stays usable whatever went wrong with one picture.
-          result = null;
-          finish({ key: "failed", failed: true });
           console.error(error);
+          state.converted = null;
+          state.panel = null;
         }
+        render();
       } while (again);
     })();
     try {
       await running;
     } finally {
       running = null;
-      setBusy(false);
+      $("result").setAttribute("aria-busy", "false");
     }
   }
 
-  async function convertOnce() {
-    const args = toolArguments();
-    updateModeControls();
-    if (!source) return;
-    $("command-line").textContent = ["talvorin", shellWord(toolInputName()), ...args].join(" ");
-    prepared = null;
-    result = null;
-    if (source.bytes.length === 0) return finish({ key: "empty", failed: true });
+  async function runTools() {
+    state.prepared = state.converted = state.panel = null;
+    const { source } = state;
+    if (!source || source.bytes.length === 0) return;
     let input = source.bytes;
-    if (usePicture || !source.isBmp) {
-      if (!source.image) return finish({ key: "undecodable", failed: true });
-      const options = preparationOptions();
-      prepared = Picture.prepare(source.image, source.image.width, source.image.height, options);
-      if (options.threshold === "auto") {
-        $("threshold").value = prepared.threshold;
-        $("threshold-value").textContent = prepared.threshold;
-      }
-      input = Picture.encodeBmp(prepared);
+    if (PageState.preparing(state)) {
+      const args = PageState.prepareArguments(state.preparation);
+      state.prepared = await talvorin.prepare(source.bytes, args, source.name,
+        { language: state.language, picture: source.picture });
+      if (state.prepared.status !== 0) return;
+      input = state.prepared.bmp;
     }
-    result = await talvorin.convert(input, args, toolInputName());
-    finish(outcome());
+    state.converted = await talvorin.convert(input, PageState.toolArguments(state.conversion),
+      PageState.toolInputName(state));
+    if (state.converted.status === 0) state.panel = await talvorin.decodeMmp(outputText());
   }
 
-  function outcome() {
-    if (result.status === 0 && result.output) {
-      const values = Picture.parseByteList(outputText());
-      const panel = Picture.decodeMonoMap(values);
-      // Only exact black counts: a BMP of dark grey and light grey gives a
-      // panel all dark (or, with /REV, all lit). Say so and offer the cure.
-      const lit = panel.lit.reduce((sum, bit) => sum + bit, 0);
-      if (!prepared && panel.lit.length && lit === ($("reverse").checked ? panel.lit.length : 0)) {
-        return { key: "noBlack", failed: true };
-      }
-      return { key: "done", values: { bytes: values.length, width: panel.width, height: panel.height } };
-    }
-    if (!prepared) return { key: "bmpRefused", failed: true };
-    if (prepared.width > Picture.LIMIT_WIDTH || prepared.height > Picture.LIMIT_HEIGHT) {
-      return { key: "tooLarge", failed: true };
-    }
-    return { key: "failed", failed: true };
+  async function openFile(file) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const name = file.name && !/[\/\0]/.test(file.name) ? file.name : "image.png";
+    const isBmp = await talvorin.looksLikeBmp(bytes);
+    // Decoded once, for every run with other settings.
+    const picture = isBmp || !bytes.length ? null : await PictureDecoder.decode(bytes);
+    state.source = { name, bytes, isBmp, picture };
+    state.usePicture = false;
+    if (!state.declaration.nameEdited) state.declaration.name = Declaration.nameFrom(name);
+    await refresh();
   }
 
-  function finish(next) {
-    showStatus(next);
-    $("console").textContent = result ? result.console : "";
-    const output = outputText();
-    $("output").value = output;
-    $("output-name").textContent = result && result.output ? result.outputName : "";
-    $("copy-output").disabled = !output;
-    $("download-output").disabled = !output;
-    $("download-bmp").disabled = !prepared;
-    updateDeclaration();
+  function takeFirstFile(files) {
+    if (files && files.length) openFile(files[0]).catch((error) => console.error(error));
+  }
+
+  // ---- State to page ----
+
+  function outputText() {
+    const { converted } = state;
+    return converted && converted.output ? new TextDecoder().decode(converted.output) : "";
+  }
+
+  function render() {
+    document.documentElement.lang = state.language;
+    document.title = text("title");
+    $("language").value = state.language;
+    for (const element of document.querySelectorAll("[data-text]")) {
+      element.textContent = text(element.dataset.text, limits);
+    }
+    for (const element of document.querySelectorAll("[data-text-label]")) {
+      element.setAttribute("aria-label", text(element.dataset.textLabel));
+    }
+    for (const [id, [, write]] of Object.entries(controls)) write($(id));
+    document.querySelector(`input[name="size"][value="${prep().exact ? "exact" : "own"}"]`).checked = true;
+    $("threshold-value").textContent = prep().autoThreshold ? "" : String(prep().threshold);
+    renderModes();
+    renderSource();
+    renderResult();
     drawPreviews();
   }
 
-  function updateModeControls() {
+  function renderModes() {
+    const { source } = state;
     const bmp = Boolean(source && source.isBmp);
-    $("bmp-note").hidden = !bmp || usePicture;
-    $("picture-note").hidden = !bmp || !usePicture;
-    $("preparation").classList.toggle("inactive", bmp && !usePicture);
-    for (const control of $("preparation").querySelectorAll("input, select")) {
-      control.disabled = (bmp && !usePicture) || !source;
-    }
-    $("threshold").disabled ||= $("auto-threshold").checked;
-    for (const input of [$("width"), $("height")]) {
-      input.disabled ||= document.querySelector('input[name="size"]:checked').value !== "explicit";
-    }
-    $("per-line").disabled = $("per-line-width").checked;
+    $("bmp-note").hidden = !bmp || state.usePicture;
+    $("picture-note").hidden = !bmp || !state.usePicture;
+    const active = Boolean(source) && PageState.preparing(state);
+    $("preparation").classList.toggle("inactive", Boolean(source) && !active);
+    for (const control of $("preparation").querySelectorAll("input, select")) control.disabled = !active;
+    $("threshold").disabled ||= prep().autoThreshold;
+    for (const id of ["preset", "width", "height", "scale"]) $(id).disabled ||= !prep().exact;
+    $("per-line").disabled = conv().perLineWidth;
   }
 
-  // ---- Declaration ----
-
-  function outputText() {
-    return result && result.output ? new TextDecoder().decode(result.output) : "";
+  function renderSource() {
+    const { source } = state;
+    if (source) $("file-info").textContent = `${source.name} (${source.bytes.length.toLocaleString()} B)`;
+    $("command-line").textContent = PageState.commandLines(state).join("\n");
   }
 
-  function updateDeclaration() {
-    const name = $("array-name").value;
+  function renderResult() {
+    const status = PageState.status(state);
+    $("status").textContent = status.key === "noPicture" ? "" : text(status.key, status.values);
+    $("status").className = `status ${status.failed ? "failed" : ""}`;
+    const { prepared, converted } = state;
+    $("console").textContent = (prepared ? prepared.messages : "") + (converted ? converted.console : "");
+    const output = outputText();
+    $("output").value = output;
+    $("output-name").textContent = output ? converted.outputName : "";
+    $("copy-output").disabled = !output;
+    $("download-output").disabled = !output;
+    $("download-bmp").disabled = !(prepared && prepared.bmp);
+    const { name, memory, defines } = state.declaration;
+    if (document.activeElement !== $("array-name")) $("array-name").value = name;
+    $("memory").value = memory;
+    $("defines").checked = defines;
     const valid = Declaration.isValidName(name);
     $("name-warning").hidden = valid;
-    const output = outputText();
-    const usable = Boolean(output) && valid;
+    const usable = Boolean(output && state.panel) && valid;
     $("declaration").value = usable
-      ? Declaration.text({ name, memory: $("memory").value, defines: $("defines").checked, output }) : "";
+      ? Declaration.text({ name, memory, defines, output, width: state.panel.width, height: state.panel.height }) : "";
     $("copy-declaration").disabled = !usable;
+    $("sketch-panel").value = String(state.declaration.sketchPanelHeight);
+    $("download-sketch").disabled = $("download-header").disabled = !(output && state.panel);
   }
 
   // ---- Previews ----
@@ -238,34 +193,28 @@
   const LIT = [170, 230, 255, 255];
   const DARK = [10, 24, 36, 255];
 
-  function paint(canvas, width, height, isOn, on, off) {
-    const chosen = $("zoom").value;
-    const zoom = chosen === "auto" ? Preview.fittingZoom(width, height, $("preview").clientWidth - 8, 480) : Number(chosen);
-    Preview.paint(canvas, { width, height, isOn, on, off, zoom, grid: $("grid").checked, bands: $("bands").checked });
+  function paint(canvas, image, on, off) {
+    if (!image) {
+      canvas.width = canvas.height = 0;
+      return;
+    }
+    const { width, height, lit } = image;
+    const { zoom, grid, bands } = state.preview;
+    const scale = zoom === "auto" ? Preview.fittingZoom(width, height, $("preview").clientWidth - 8, 480) : Number(zoom);
+    Preview.paint(canvas, { width, height, isOn: (i) => lit[i], on, off, zoom: scale, grid, bands });
   }
 
+  // The one-bit image talvorin took, and what the panel shows from the
+  // bytes. Both come from the output: talvorin packs black pixels as set,
+  // or the white ones with /REV.
   function drawPreviews() {
-    const preparedCanvas = $("prepared-canvas");
-    const panelCanvas = $("panel-canvas");
-    if (prepared) {
-      paint(preparedCanvas, prepared.width, prepared.height, (i) => prepared.black[i], BLACK, WHITE);
-    } else if (source && source.isBmp && source.image && result && result.status === 0) {
-      // The BMP the tool took, as the browser sees it; only exact black is black.
-      const { width, height } = source.image;
-      const context = Object.assign(document.createElement("canvas"), { width, height }).getContext("2d");
-      context.drawImage(source.image, 0, 0);
-      const data = context.getImageData(0, 0, width, height).data;
-      const black = (i) => data[i * 4] === 0 && data[i * 4 + 1] === 0 && data[i * 4 + 2] === 0;
-      paint(preparedCanvas, width, height, black, BLACK, WHITE);
-    } else {
-      preparedCanvas.width = preparedCanvas.height = 0;
-    }
-    const panel = result && result.output ? Picture.decodeMonoMap(Picture.parseByteList(outputText())) : null;
-    if (panel) {
-      paint(panelCanvas, panel.width, panel.height, (i) => panel.lit[i], LIT, DARK);
-    } else {
-      panelCanvas.width = panelCanvas.height = 0;
-    }
+    const { panel } = state;
+    const black = panel && (conv().reverse ? { ...panel, lit: panel.lit.map((bit) => bit ^ 1) } : panel);
+    paint($("prepared-canvas"), black, BLACK, WHITE);
+    paint($("panel-canvas"), panel, LIT, DARK);
+    $("zoom").value = state.preview.zoom;
+    $("grid").checked = state.preview.grid;
+    $("bands").checked = state.preview.bands;
   }
 
   // ---- Copy and download ----
@@ -292,19 +241,40 @@
 
   // ---- Wiring ----
 
+  for (const [width, height] of PageState.PRESETS) {
+    $("preset").append(new Option(`${width} × ${height}`, `${width}x${height}`));
+  }
+  for (const id of ["width", "height"]) {
+    $(id).max = String(id === "width" ? limits.width : limits.height);
+  }
+  for (const [id, [read]] of Object.entries(controls)) {
+    $(id).addEventListener("input", () => {
+      read($(id));
+      refresh();
+    });
+    // A number left half typed shows what counts.
+    $(id).addEventListener("change", render);
+  }
+  for (const radio of document.querySelectorAll('input[name="size"]')) {
+    radio.addEventListener("input", () => {
+      prep().exact = radio.value === "exact";
+      refresh();
+    });
+  }
   $("language").addEventListener("change", () => {
-    language = $("language").value;
-    applyLanguage();
+    state.language = $("language").value;
+    // talvorin-prepare's messages follow the page's language.
+    if (state.prepared) refresh();
+    else render();
   });
   $("choose").addEventListener("click", () => $("file").click());
   $("file").addEventListener("change", () => takeFirstFile($("file").files));
-  const drop = document.body;
-  drop.addEventListener("dragover", (event) => {
+  document.body.addEventListener("dragover", (event) => {
     event.preventDefault();
     $("drop").classList.add("over");
   });
-  drop.addEventListener("dragleave", () => $("drop").classList.remove("over"));
-  drop.addEventListener("drop", (event) => {
+  document.body.addEventListener("dragleave", () => $("drop").classList.remove("over"));
+  document.body.addEventListener("drop", (event) => {
     event.preventDefault();
     $("drop").classList.remove("over");
     takeFirstFile(event.dataTransfer.files);
@@ -317,38 +287,51 @@
       takeFirstFile(files);
     }
   });
-  $("prepare-bmp").addEventListener("click", () => {
-    usePicture = true;
-    refresh().then(() => $("use-bmp").focus());
-  });
-  $("use-bmp").addEventListener("click", () => {
-    usePicture = false;
-    refresh().then(() => $("prepare-bmp").focus());
-  });
-  for (const id of ["preparation", "settings"]) {
-    $(id).addEventListener("input", refresh);
-  }
-  $("threshold").addEventListener("input", () => {
-    $("threshold-value").textContent = $("threshold").value;
-  });
-  for (const [id, fallback] of [["width", 1], ["height", 1], ["per-line", 16]]) {
-    $(id).addEventListener("change", () => {
-      $(id).value = numberValue($(id), fallback);
+  for (const [id, usePicture, next] of [["prepare-bmp", true, "use-bmp"], ["use-bmp", false, "prepare-bmp"]]) {
+    $(id).addEventListener("click", () => {
+      state.usePicture = usePicture;
+      refresh().then(() => $(next).focus());
     });
   }
-  for (const id of ["zoom", "grid", "bands"]) $(id).addEventListener("change", drawPreviews);
+  for (const [id, key, value] of [["zoom", "zoom", (e) => e.value], ["grid", "grid", (e) => e.checked],
+    ["bands", "bands", (e) => e.checked]]) {
+    $(id).addEventListener("change", () => {
+      state.preview[key] = value($(id));
+      drawPreviews();
+    });
+  }
   window.addEventListener("resize", drawPreviews);
   $("array-name").addEventListener("input", () => {
-    arrayNameEdited = true;
-    updateDeclaration();
+    state.declaration.name = $("array-name").value;
+    state.declaration.nameEdited = true;
+    renderResult();
   });
-  for (const id of ["memory", "defines"]) $(id).addEventListener("change", updateDeclaration);
+  $("memory").addEventListener("change", () => {
+    state.declaration.memory = $("memory").value;
+    renderResult();
+  });
+  $("defines").addEventListener("change", () => {
+    state.declaration.defines = $("defines").checked;
+    renderResult();
+  });
+  $("sketch-panel").addEventListener("change", () => {
+    state.declaration.sketchPanelHeight = Number($("sketch-panel").value);
+  });
+  $("download-sketch").addEventListener("click", () => {
+    const sketch = Sketch.text({ output: outputText(), panelHeight: state.declaration.sketchPanelHeight,
+      drawHeader: $("draw-header").textContent, exampleSketch: $("example-sketch").textContent });
+    const stem = Declaration.isValidName(state.declaration.name) ? state.declaration.name : "image";
+    download(sketch, `${stem}.ino`, "text/plain");
+  });
+  $("download-header").addEventListener("click", () =>
+    download(Sketch.imageHeader(outputText()), "image.h", "text/plain"));
   $("copy-output").addEventListener("click", () => copyText($("output"), $("copy-output")));
   $("copy-declaration").addEventListener("click", () => copyText($("declaration"), $("copy-declaration")));
-  $("download-output").addEventListener("click", () => download(result.output, result.outputName, "text/x-c"));
-  $("download-bmp").addEventListener("click", () => download(Picture.encodeBmp(prepared), toolInputName(), "image/bmp"));
+  $("download-output").addEventListener("click", () =>
+    download(state.converted.output, state.converted.outputName, "text/x-c"));
+  $("download-bmp").addEventListener("click", () =>
+    download(state.prepared.bmp, state.prepared.outputName, "image/bmp"));
 
-  applyLanguage();
-  updateModeControls();
-  talvorin.ready.then(() => document.body.classList.add("ready"));
+  render();
+  document.body.classList.add("ready");
 })();

@@ -1,6 +1,10 @@
-// The command-line tool inside the page: talvorin.convert(bytes, args, name)
-// runs its main on an in-memory file system and answers with
-// {status, console, output, outputName}.
+// The tools inside the page:
+// - talvorin.convert(bytes, args, name) runs talvorin's main on an
+//   in-memory file system and answers {status, console, output, outputName};
+// - talvorin.prepare(bytes, args, name, {language}) runs talvorin-prepare
+//   on the picture and answers {status, messages, bmp, outputName};
+// - talvorin.decodeMmp(text) reads converted bytes as talvorin-view does;
+// - talvorin.limits is the largest image talvorin converts.
 "use strict";
 
 window.talvorin = (() => {
@@ -60,20 +64,115 @@ window.talvorin = (() => {
   // One run at a time: the tool keeps its settings in module state.
   let queue = ready;
 
-  function convert(bytes, args = [], name = "image.bmp") {
-    if (!(bytes instanceof Uint8Array)) return Promise.reject(new TypeError("bytes must be a Uint8Array"));
+  function checkCall(bytes, args, name) {
+    if (!(bytes instanceof Uint8Array)) throw new TypeError("bytes must be a Uint8Array");
     if (!Array.isArray(args) || !args.every((arg) => typeof arg === "string")) {
-      return Promise.reject(new TypeError("args must be an array of strings"));
+      throw new TypeError("args must be an array of strings");
     }
-    try {
-      checkName(name);
-    } catch (error) {
-      return Promise.reject(error);
-    }
-    const result = queue.then((module) => run(module, bytes, args, name));
+    checkName(name);
+  }
+
+  function enqueue(work) {
+    const result = queue.then(work);
     queue = result.then(() => ready, () => ready);
     return result;
   }
 
-  return { convert, ready: ready.then(() => undefined) };
+  function convert(bytes, args = [], name = "image.bmp") {
+    try {
+      checkCall(bytes, args, name);
+    } catch (error) {
+      return Promise.reject(error);
+    }
+    return enqueue((module) => run(module, bytes, args, name));
+  }
+
+  // Calls an exported function with byte arguments copied into the module's
+  // memory, and reads the answer block it returns.
+  function call(module, name, inputs, numbers, read) {
+    const pointers = inputs.map((bytes) => {
+      if (bytes === null) return 0;
+      const pointer = module._malloc(Math.max(1, bytes.length));
+      module.HEAPU8.set(bytes, pointer);
+      return pointer;
+    });
+    let answer = 0;
+    try {
+      answer = module[name](...numbers(pointers));
+      if (!answer) throw new Error(`${name} ran out of memory`);
+      return read(answerReader(module.HEAPU8, answer));
+    } finally {
+      for (const pointer of [...pointers, answer]) if (pointer) module._free(pointer);
+    }
+  }
+
+  // 32-bit little-endian numbers and length-prefixed byte strings, in order.
+  function answerReader(heap, at) {
+    const number = () => {
+      const value = (heap[at] | (heap[at + 1] << 8) | (heap[at + 2] << 16) | (heap[at + 3] << 24)) >>> 0;
+      at += 4;
+      return value;
+    };
+    const bytes = () => {
+      const length = number();
+      at += length;
+      return heap.slice(at - length, at);
+    };
+    return { number, bytes, text: () => new TextDecoder().decode(bytes()) };
+  }
+
+  const encoder = new TextEncoder();
+
+  function runPrepare(module, bytes, picture, args, name, language) {
+    // After "--" the name is never taken for an option.
+    const words = [...args, "--", name].map((word) => encoder.encode(`${word}\0`));
+    const packed = new Uint8Array(words.reduce((sum, word) => sum + word.length, 0));
+    words.reduce((at, word) => (packed.set(word, at), at + word.length), 0);
+    return call(module, "_Prepare", [packed, bytes, picture && picture.pixels],
+      ([argumentsAt, fileAt, pixelsAt]) => [argumentsAt, words.length, fileAt, bytes.length, pixelsAt,
+        picture ? picture.width : 0, picture ? picture.height : 0, language === "ja" ? 1 : 0],
+      (answer) => ({ status: answer.number(), messages: answer.text(), bmp: answer.bytes(), outputName: answer.text() }));
+  }
+
+  function looksLikeBmp(module, bytes) {
+    const at = module._malloc(Math.max(1, bytes.length));
+    try {
+      module.HEAPU8.set(bytes, at);
+      return module._LooksLikeBmpFile(at, bytes.length) !== 0;
+    } finally {
+      module._free(at);
+    }
+  }
+
+  // Same arguments as the command, the picture's file name apart; messages
+  // come in English unless language is "ja". A caller that has decoded the
+  // picture already (PictureDecoder.decode) may hand it over.
+  async function prepare(bytes, args = [], name = "image.png", { language = "en", picture } = {}) {
+    checkCall(bytes, args, name);
+    const module = await ready;
+    if (picture === undefined) picture = looksLikeBmp(module, bytes) ? null : await PictureDecoder.decode(bytes);
+    return enqueue((module) => {
+      const answer = runPrepare(module, bytes, picture, args, name, language);
+      // --help and --version write no file.
+      const written = answer.status === 0 && answer.bmp.length > 0;
+      return { ...answer, bmp: written ? answer.bmp : null, outputName: written ? answer.outputName : null };
+    });
+  }
+
+  // {width, height, lit} (one byte a pixel, 1 lit, rows from the top), or
+  // null when the text is no MMP image.
+  async function decodeMmp(text) {
+    const module = await ready;
+    const bytes = encoder.encode(text);
+    return call(module, "_DecodeMmp", [bytes], ([at]) => [at, bytes.length],
+      (answer) => (answer.number() ? { width: answer.number(), height: answer.number(), lit: answer.bytes() } : null));
+  }
+
+  const limits = ready.then((module) => ({ width: module._MaxWidth(), height: module._MaxHeight() }));
+
+  return {
+    convert, prepare, decodeMmp, limits,
+    looksLikeBmp: async (bytes) => looksLikeBmp(await ready, bytes),
+    ready: ready.then(() => undefined),
+  };
 })();

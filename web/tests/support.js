@@ -46,27 +46,44 @@ async function openPage(page, url = pageUrl) {
   await page.waitForFunction(() => document.body.classList.contains("ready"));
 }
 
-// The command-line tool on the same input, named the same, in a UTF-8 locale.
-function runNative(bytes, args, name = "image.bmp") {
-  const native = process.env.TALVORIN_NATIVE;
-  if (!native) throw new Error("TALVORIN_NATIVE must name the native talvorin executable");
+// A native tool run in a folder of its own on the one input file, in a
+// UTF-8 locale: its exit status, its standard output and error, and the one
+// file it wrote, if any.
+function runInFolder(variable, bytes, name, args, locale = "C.UTF-8") {
+  const executable = process.env[variable];
+  if (!executable) throw new Error(`${variable} must name the native executable`);
   const folder = temporaryFolder("talvorin-native-");
   try {
     fs.writeFileSync(path.join(folder, name), bytes);
-    const run = spawnSync(native, [name, ...args], {
+    const run = spawnSync(path.resolve(executable), args, {
       cwd: folder,
-      env: { ...process.env, LC_ALL: "C.UTF-8" },
+      env: { ...process.env, LC_ALL: locale },
     });
     const written = fs.readdirSync(folder).filter((entry) => entry !== name);
+    const decode = (output) => new TextDecoder("utf-8", { fatal: true }).decode(output);
     return {
       status: run.status,
-      console: new TextDecoder("utf-8", { fatal: true }).decode(run.stdout),
+      stdout: decode(run.stdout),
+      stderr: decode(run.stderr),
       output: written.length ? fs.readFileSync(path.join(folder, written[0])) : null,
       outputName: written.length ? written[0] : null,
     };
   } finally {
     fs.rmSync(folder, { recursive: true, force: true });
   }
+}
+
+// talvorin on the same input, named the same.
+function runNative(bytes, args, name = "image.bmp") {
+  const { status, stdout, output, outputName } = runInFolder("TALVORIN_NATIVE", bytes, name, [name, ...args]);
+  return { status, console: stdout, output, outputName };
+}
+
+// talvorin-prepare on the same picture, named the same, answering as
+// talvorin.prepare does.
+function runNativePrepare(bytes, args, name, locale) {
+  const run = runInFolder("TALVORIN_PREPARE_NATIVE", bytes, name, [name, ...args], locale);
+  return { status: run.status, messages: run.stdout + run.stderr, bmp: run.output, outputName: run.outputName };
 }
 
 // talvorin.convert in the page, with the bytes carried as base64.
@@ -124,4 +141,4 @@ function magick(args) {
 }
 
 module.exports = { repository, pagePath, pageUrl, temporaryFolder, launch, openPage, runNative,
-  convertInPage, makeBmp, magick };
+  runNativePrepare, convertInPage, makeBmp, magick };

@@ -6,7 +6,8 @@ const assert = require("node:assert/strict");
 const fs = require("fs");
 const path = require("path");
 const { execFileSync } = require("child_process");
-const { repository, temporaryFolder, launch, openPage, runNative, makeBmp, magick } = require("./support");
+const { repository, temporaryFolder, launch, openPage, runNative, runNativePrepare, makeBmp, magick } =
+  require("./support");
 
 const folder = temporaryFolder("talvorin-pictures-");
 const photo = path.join(folder, "photo.png");
@@ -63,7 +64,7 @@ async function pageOutput(page) {
   };
 }
 
-test("a picture through threshold and each dithering; the saved BMP converts to the same C source", async () => {
+test("a picture through each size, threshold and dithering; the command lines shown do the same", async () => {
   const browser = await launch({ locale: "en-US" });
   const { page } = browser;
   try {
@@ -73,28 +74,45 @@ test("a picture through threshold and each dithering; the saved BMP converts to 
     await set(page, "#decimal", true);
     await set(page, "#per-line-width", false);
     await set(page, "#per-line", 16);
-    assert.equal(await page.textContent("#command-line"), "talvorin photo.bmp /REV /DEC /16");
-    const args = ["/REV", "/DEC", "/16"];
+    assert.equal(await page.textContent("#command-line"),
+      "talvorin-prepare photo.png --size 128x64\ntalvorin photo.bmp /REV /DEC /16");
     const seen = new Set();
-    // Otsu's threshold first, then a threshold of 90, then each dithering.
-    const steps = [[], [["#auto-threshold", false], ["#threshold", 90]], [["#dithering", "floyd-steinberg"]],
-      [["#dithering", "atkinson"]], [["#dithering", "ordered"]]];
-    for (const changes of steps) {
+    // Fitted into a panel first, then a preset stretched and one uncut,
+    // the picture's own size, a threshold of 90, then each dithering.
+    const steps = [
+      [[], [128, 64]],
+      [[["#preset", "96x16"], ["#scale", "stretch"]], [96, 16]],
+      [[["#preset", "320x240"], ["#scale", "none"]], [320, 240]],
+      [[['input[name="size"][value="own"]', true]], [320, 240]],
+      [[["#auto-threshold", false], ["#threshold", 90]], [320, 240]],
+      [[["#dithering", "floyd-steinberg"], ['input[name="size"][value="exact"]', true], ["#preset", "128x64"],
+        ["#scale", "fit"]], [128, 64]],
+      [[["#dithering", "atkinson"]], [128, 64]],
+      [[["#dithering", "ordered"]], [128, 64]],
+    ];
+    for (const [changes, size] of steps) {
       for (const [selector, value] of changes) await set(page, selector, value);
       const shown = await pageOutput(page);
       assert.equal(shown.status.failed, false, shown.status.text);
+      const [prepareLine, convertLine] = (await page.textContent("#command-line")).split("\n");
       const bmp = await saved(page, "#download-bmp");
       assert.equal(bmp.name, "photo.bmp");
+      const [, input, ...prepareArgs] = prepareLine.split(" ");
+      const prepared = runNativePrepare(fs.readFileSync(photo), prepareArgs, input);
+      assert.equal(prepared.status, 0, prepared.messages);
+      assert.deepEqual(prepared.bmp, bmp.bytes, prepareLine);
+      const [, bmpName, ...args] = convertLine.split(" ");
+      assert.equal(bmpName, bmp.name);
       const native = runNative(bmp.bytes, args, bmp.name);
       assert.equal(native.status, 0);
-      assert.equal(shown.console, native.console);
+      assert.equal(shown.console, prepared.messages + native.console);
       // A text area shows line ends as LF; the saved file keeps them.
       assert.equal(shown.c, native.output.toString("latin1").replace(/\r\n/g, "\n"));
       const c = await saved(page, "#download-output");
       assert.equal(c.name, "photo.c");
       assert.deepEqual(c.bytes, native.output);
       const { width, height } = litPixels(shown.c);
-      assert.deepEqual([width, height], [320, 240], "fitted into the limit, aspect kept");
+      assert.deepEqual([width, height], size, prepareLine);
       seen.add(shown.c);
     }
     assert.equal(seen.size, steps.length, "every setting changes the result");
@@ -120,6 +138,7 @@ test("turning, flipping, inverting and transparency shape the one-bit image", as
   try {
     await openPage(page);
     await choose(page, square);
+    await set(page, 'input[name="size"][value="own"]', true);
     await check(40, 30, squareAt(2, 5, 11, 14), "over white");
     await set(page, "#flip-x", true);
     await check(40, 30, squareAt(28, 5, 37, 14), "flipped left-right");
@@ -127,9 +146,9 @@ test("turning, flipping, inverting and transparency shape the one-bit image", as
     await set(page, "#flip-y", true);
     await check(40, 30, squareAt(2, 15, 11, 24), "flipped top-bottom");
     await set(page, "#flip-y", false);
-    await set(page, "#rotate", "1");
+    await set(page, "#rotate", "90");
     await check(30, 40, squareAt(15, 2, 24, 11), "turned 90° clockwise");
-    await set(page, "#rotate", "2");
+    await set(page, "#rotate", "180");
     await check(40, 30, squareAt(28, 15, 37, 24), "turned 180°");
     await set(page, "#rotate", "0");
     await set(page, "#reverse", true);
@@ -141,10 +160,18 @@ test("turning, flipping, inverting and transparency shape the one-bit image", as
     await set(page, "#invert", true);
     assert.equal(litPixels(await page.$eval("#output", (element) => element.value)).lit.length, 1200 - 100, "inverted");
     await set(page, "#invert", false);
-    await set(page, 'input[name="size"][value="explicit"]', true);
+    await set(page, 'input[name="size"][value="exact"]', true);
     await set(page, "#width", 80);
     await set(page, "#height", 60);
-    await check(80, 60, squareAt(4, 10, 23, 29), "scaled to an explicit size");
+    await check(80, 60, squareAt(4, 10, 23, 29), "fitted to an exact size");
+    await set(page, "#height", 90);
+    await check(80, 90, squareAt(4, 25, 23, 44), "fitted and padded");
+    await set(page, "#scale", "stretch");
+    await check(80, 90, squareAt(4, 15, 23, 44), "stretched");
+    await set(page, "#scale", "none");
+    await set(page, "#width", 20);
+    await set(page, "#height", 20);
+    await check(20, 20, squareAt(0, 0, 1, 9), "cropped around the middle");
   } finally {
     await browser.close();
   }
@@ -166,7 +193,9 @@ test("a failure says what to do and leaves the page usable", async () => {
     await choose(page, notes);
     let shown = await pageOutput(page);
     assert.match(shown.status.text, /cannot read this file as a picture/);
+    assert.match(shown.console, /notes\.txt/);
     assert.equal(shown.c, "");
+    await set(page, 'input[name="size"][value="own"]', true);
 
     // A BMP the tool refuses: its own report, then the offer to prepare it.
     await choose(page, wideBmp);
@@ -202,19 +231,17 @@ test("a failure says what to do and leaves the page usable", async () => {
     assert.equal(shown.status.failed, false, shown.status.text);
     assert.equal(shown.c, "0x00,0x00,0x08,0x00\n");
 
-    // Too large without fitting: the tool's refusal and a plain sentence.
+    // A size beyond the tool's limit is held to it.
     await choose(page, photo);
-    await set(page, 'input[name="size"][value="explicit"]', true);
+    await set(page, 'input[name="size"][value="exact"]', true);
     await set(page, "#width", 400);
     await set(page, "#height", 300);
-    shown = await pageOutput(page);
-    assert.match(shown.status.text, /larger than 320 × 240/);
-    assert.match(shown.console, /横幅が320ドットを超えています\.\n$/);
-    assert.equal(await page.isDisabled("#download-output"), true);
-
-    await set(page, 'input[name="size"][value="fit"]', true);
+    await page.focus("#choose");
+    assert.deepEqual([await page.inputValue("#width"), await page.inputValue("#height")], ["320", "240"]);
+    assert.equal(await page.textContent("#command-line"), "talvorin-prepare photo.png --size 320x240\ntalvorin photo.bmp");
     shown = await pageOutput(page);
     assert.equal(shown.status.failed, false);
+    assert.deepEqual([litPixels(shown.c).width, litPixels(shown.c).height], [320, 240]);
     assert.deepEqual(browser.errors, []);
   } finally {
     await browser.close();
