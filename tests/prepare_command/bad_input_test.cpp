@@ -14,7 +14,9 @@
 namespace {
 
 RunResult Prepare(const TempFolder& folder, const std::string& input) {
-  return RunProgram({TALVORIN_PREPARE_EXECUTABLE, input, "-o", "out.bmp"}, folder.Path());
+  RunOptions english;
+  english.Locale = {{"LANG", "C.UTF-8"}, {"LC_MESSAGES", ""}};
+  return RunProgram({TALVORIN_PREPARE_EXECUTABLE, input, "-o", "out.bmp"}, folder.Path(), english);
 }
 
 std::string Made(const TempFolder& folder, const std::vector<std::string>& arguments, const std::string& name) {

@@ -13,7 +13,15 @@
 
 namespace {
 
-RunResult Prepare(const TempFolder& folder, std::vector<std::string> arguments, const RunOptions& options = {}) {
+// English messages unless the options ask for another locale.
+RunOptions InLocale(const std::string& locale) {
+  RunOptions options;
+  options.Locale = {{"LANG", locale}, {"LC_MESSAGES", ""}};
+  return options;
+}
+
+RunResult Prepare(const TempFolder& folder, std::vector<std::string> arguments,
+                  const RunOptions& options = InLocale("C.UTF-8")) {
   arguments.insert(arguments.begin(), TALVORIN_PREPARE_EXECUTABLE);
   return RunProgram(arguments, folder.Path(), options);
 }
@@ -238,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OutputFiles, AFailedWriteLeavesNothingBehind) {
   const TempFolder folder;
   MakeReference(folder);
-  RunOptions limited;
+  RunOptions limited = InLocale("C.UTF-8");
   limited.FileSizeLimit = 100;
   const RunResult run = Prepare(folder, {"ref.png"}, limited);
   EXPECT_EQ(run.ExitStatus, 1);
@@ -260,9 +268,7 @@ class Messages : public testing::TestWithParam<MessageCase> {};
 TEST_P(Messages, NameTheFileAndTheReasonInTheLocalesLanguage) {
   const MessageCase& c = GetParam();
   const TempFolder folder;
-  RunOptions options;
-  options.Locale = c.locale;
-  const RunResult run = Prepare(folder, c.arguments, options);
+  const RunResult run = Prepare(folder, c.arguments, InLocale(c.locale));
   EXPECT_EQ(run.ExitStatus, c.status);
   EXPECT_EQ(run.Output, "");
   // A refused command line: the reason, then the usage.
