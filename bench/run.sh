@@ -8,8 +8,8 @@
 # each as a ratio against its target. Wall time is taken in rounds that run
 # every command once, after one untimed run; each command's ratio is the
 # median of its ratios to cp (or xxd -i) within the same round, so a machine
-# that slows down for a while slows both sides of a pair alike. Then
-# bench/prepare.sh: talvorin-prepare against ImageMagick and Pillow.
+# that slows down for a while slows both sides of a pair alike.
+# Then bench/prepare.sh: talvorin-prepare against ImageMagick and Pillow.
 #
 #   bash bench/run.sh [BUILD_ROOT]          many rounds; fails when a
 #                                           target is missed

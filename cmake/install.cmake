@@ -8,15 +8,16 @@ set(talvorin_package_dir ${CMAKE_INSTALL_DATADIR}/cmake/talvorin)
 
 install(TARGETS talvorin EXPORT talvorinTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS talvorin-view RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The drawing header, as talvorin::draw in the CMake package.
-set_target_properties(talvorin_draw PROPERTIES EXPORT_NAME draw)
-install(TARGETS talvorin_draw EXPORT talvorinTargets)
-install(FILES draw/talvorin_draw.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 # Linked to Debian's picture decoders, which dpkg-shlibdeps turns into the
 # package's dependencies.
 if(TARGET talvorin-prepare)
   install(TARGETS talvorin-prepare RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+
+# The drawing header, as talvorin::draw in the CMake package.
+set_target_properties(talvorin_draw PROPERTIES EXPORT_NAME draw)
+install(TARGETS talvorin_draw EXPORT talvorinTargets)
+install(FILES draw/talvorin_draw.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 # Manual pages and the changelog carry the release version of project()
 # where their sources say @PROJECT_VERSION@, and go in compressed, as Debian

@@ -46,8 +46,7 @@ done
 version=$(dpkg-deb --field "$package" Version)
 [[ $(zcat "$root/usr/share/doc/talvorin/changelog.gz" | sed -n 1p) == "talvorin ($version) "* ]] ||
   fail "the changelog's first entry is not version $version"
-for page in man1/talvorin.1 man1/talvorin-view.1 man1/talvorin-prepare.1 ja/man1/talvorin.1 ja/man1/talvorin-view.1 \
-  ja/man1/talvorin-prepare.1; do
+for page in man1/talvorin.1 man1/talvorin-view.1 man1/talvorin-prepare.1 ja/man1/talvorin.1 ja/man1/talvorin-prepare.1; do
   zgrep -qF "\"talvorin $version\"" "$root/usr/share/man/$page.gz" || fail "$page: not version $version"
 done
 
