@@ -1,6 +1,7 @@
 # Installation: the three commands, their manual pages and a CMake package
-# (find_package(talvorin)) whose talvorin_add_image() converts images while
-# a project builds; and the Debian package (cpack -G DEB) of all of it.
+# (find_package(talvorin)) whose talvorin_add_image() prepares and converts
+# pictures while a project builds; and the Debian package (cpack -G DEB) of
+# all of it.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -9,9 +10,10 @@ set(talvorin_package_dir ${CMAKE_INSTALL_DATADIR}/cmake/talvorin)
 install(TARGETS talvorin EXPORT talvorinTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS talvorin-view RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Linked to Debian's picture decoders, which dpkg-shlibdeps turns into the
-# package's dependencies.
+# package's dependencies; talvorin::prepare in the CMake package.
 if(TARGET talvorin-prepare)
-  install(TARGETS talvorin-prepare RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  set_target_properties(talvorin-prepare PROPERTIES EXPORT_NAME prepare)
+  install(TARGETS talvorin-prepare EXPORT talvorinTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
 # The drawing header, as talvorin::draw in the CMake package.

@@ -10,6 +10,7 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using Words = std::vector<std::string>;
 
 const std::string Examples = std::string(TALVORIN_SOURCE_DIR) + "/examples";
 const std::string SampleLogo = std::string(TALVORIN_SOURCE_DIR) + "/samples/logo.bmp";
@@ -24,8 +25,10 @@ TEST(InstallTest, PutsTheCommandsTheManualsAndTheCmakePackage) {
   const std::string& prefix = package.Prefix();
   EXPECT_TRUE(IsExecutable(prefix + "/bin/talvorin"));
   EXPECT_TRUE(IsExecutable(prefix + "/bin/talvorin-view"));
+  EXPECT_TRUE(IsExecutable(prefix + "/bin/talvorin-prepare"));
   for (const char* file :
        {"/share/man/man1/talvorin.1.gz", "/share/man/man1/talvorin-view.1.gz", "/share/man/ja/man1/talvorin.1.gz",
+        "/share/man/man1/talvorin-prepare.1.gz", "/share/man/ja/man1/talvorin-prepare.1.gz",
         "/share/cmake/talvorin/talvorinConfig.cmake", "/share/cmake/talvorin/talvorinConfigVersion.cmake"}) {
     struct stat status {};
     EXPECT_EQ(stat((prefix + file).c_str(), &status), 0) << file;
@@ -95,6 +98,34 @@ class ImageRuleTest : public testing::Test {
   RunResult Build() const { return package_.Build(build_); }
   std::optional<std::string> Converted() const { return ReadFile(build_ + "/talvorin/probe/image.c"); }
 
+  // What the installed talvorin-prepare (unless the preparation is nothing)
+  // and talvorin write from the project's picture, run by hand.
+  std::optional<std::string> ByHand(const std::string& picture,
+                                    const std::optional<std::vector<std::string>>& preparation,
+                                    const std::vector<std::string>& switches) const {
+    const TempFolder direct;
+    direct.Write(picture, project_.Read(picture).value_or(""));
+    std::string converted = picture;
+    if (preparation) {
+      std::vector<std::string> words{package_.Prefix() + "/bin/talvorin-prepare", picture, "-o", "prepared.bmp"};
+      words.insert(words.end(), preparation->begin(), preparation->end());
+      EXPECT_EQ(RunProgram(words, direct.Path()).ExitStatus, 0);
+      converted = "prepared.bmp";
+    }
+    std::vector<std::string> arguments{converted};
+    arguments.insert(arguments.end(), switches.begin(), switches.end());
+    EXPECT_EQ(RunTalvorin(arguments, direct.Path()).ExitStatus, 0);
+    return direct.Read(converted.substr(0, converted.rfind('.')) + ".c");
+  }
+
+  // A 48 x 32 grey ramp with a black block: every turn, flip, threshold and
+  // dither of it differs, and so does the same ramp with another block.
+  void MakePicture(const std::string& name, const std::string& block = "rectangle 0,0 11,5") const {
+    const RunResult made = RunProgram(
+        {"convert", "-size", "48x32", "gradient:white-black", "-fill", "black", "-draw", block, name}, project_.Path());
+    ASSERT_EQ(made.ExitStatus, 0) << made.Errors;
+  }
+
   InstalledPackage package_;
   TempFolder project_;
   std::string build_ = project_ / "build";
@@ -151,6 +182,141 @@ TEST_F(ImageRuleTest, AFailedConversionFailsTheBuildWithTheToolsMessage) {
   project_.Write("image.bmp", BlackWhiteBmp(13, 17, Diagonal));
   EXPECT_EQ(Build().ExitStatus, 0);
   EXPECT_EQ(BytesOf(RunProgram({build_ + "/probe"}, build_).Output), ExpectedMonoMap(13, 17, Diagonal));
+
+  // A picture that talvorin-prepare cannot read: its message, and no output.
+  project_.Write("image.png", "This is not a picture at all.");
+  ASSERT_EQ(Configure("image.png", "SIZE;64x32").ExitStatus, 0);
+  const RunResult prepare = Build();
+  EXPECT_NE(prepare.ExitStatus, 0);
+  EXPECT_NE(Transcript(prepare).find("talvorin-prepare failed (exit status 1)"), std::string::npos)
+      << Transcript(prepare);
+  EXPECT_NE(Transcript(prepare).find(project_ / "image.png" + ": not a PNG, JPEG, GIF, WebP or BMP picture"),
+            std::string::npos);
+  EXPECT_FALSE(Converted().has_value());
+}
+
+// One build, reconfigured step by step: each step's output is what the
+// commands give by hand, and differs from the step before, so a changed
+// option or picture ran them again. A BMP without preparation options goes
+// to talvorin as it is: its grey is no black to talvorin, but is to
+// talvorin-prepare's threshold.
+TEST_F(ImageRuleTest, PreparesAnyPictureAndRunsAgainWhenTheOptionsChange) {
+  MakePicture("image.png");
+  MakePicture("image.gif");
+  project_.Write("image.bmp",
+                 MakeBmp({.Width = 13, .Height = 17, .Palette = {White, {90, 90, 90}}, .Index = [](int x, int y) {
+                            return Diagonal(x, y) ? 1 : 0;
+                          }}));
+  struct Step {
+    std::string picture, options;
+    std::optional<std::vector<std::string>> preparation;  // none: straight to talvorin
+    std::vector<std::string> switches;
+  };
+  const Step steps[] = {
+      {"image.png", "", Words{}, {}},
+      {"image.png", "SIZE;128x64;DITHER;atkinson", Words{"--size", "128x64", "--dither", "atkinson"}, {}},
+      {"image.png", "SIZE;128x64;DITHER;atkinson;REVERSE", Words{"--size", "128x64", "--dither", "atkinson"}, {"/REV"}},
+      {"image.png",
+       "SIZE;64x48;SCALE;stretch;ROTATE;90;FLIP_X;FLIP_Y;THRESHOLD;100;DITHER;ordered;INVERT;BACKGROUND;black;"
+       "DECIMAL;BYTES_PER_LINE;8",
+       Words{"--size", "64x48", "--scale", "stretch", "--rotate", "90", "--threshold", "100", "--dither", "ordered",
+             "--background", "black", "--flip-x", "--flip-y", "--invert"},
+       {"/DEC", "/8"}},
+      {"image.png",
+       "SIZE;40x24;SCALE;none;ROTATE;180;THRESHOLD;auto",
+       Words{"--size", "40x24", "--scale", "none", "--rotate", "180", "--threshold", "auto"},
+       {}},
+      {"image.gif", "SIZE;96x16;DITHER;floyd-steinberg", Words{"--size", "96x16", "--dither", "floyd-steinberg"}, {}},
+      {"image.bmp", "", std::nullopt, {}},
+      {"image.bmp", "THRESHOLD;auto", Words{"--threshold", "auto"}, {}},
+      {"image.bmp", "FLIP_X", Words{"--flip-x"}, {}},
+  };
+  std::optional<std::string> before;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.picture + " " + step.options);
+    ASSERT_EQ(Configure(step.picture, step.options).ExitStatus, 0);
+    const RunResult make = Build();
+    ASSERT_EQ(make.ExitStatus, 0) << Transcript(make);
+    ASSERT_TRUE(Converted().has_value());
+    EXPECT_EQ(Converted(), ByHand(step.picture, step.preparation, step.switches));
+    EXPECT_NE(Converted(), before);
+    before = Converted();
+  }
+  EXPECT_EQ(BytesOf(RunProgram({build_ + "/probe"}, build_).Output),
+            ExpectedMonoMap(13, 17, [](int x, int y) { return Diagonal(12 - x, y); }));
+
+  // Nothing changed, nothing runs.
+  EXPECT_EQ(Transcript(Build()).find("talvorin:"), std::string::npos);
+}
+
+// A new picture under the old name, and another picture older than the
+// output, are both prepared again.
+TEST_F(ImageRuleTest, PreparesAgainWhenThePictureChanges) {
+  MakePicture("older.png", "rectangle 30,20 40,30");
+  sleep(1);
+  MakePicture("image.png");
+  ASSERT_EQ(Configure("image.png", "SIZE;64x32").ExitStatus, 0);
+  ASSERT_EQ(Build().ExitStatus, 0);
+  EXPECT_EQ(Converted(), ByHand("image.png", Words{"--size", "64x32"}, {}));
+
+  sleep(1);
+  MakePicture("image.png", "circle 24,16 24,6");
+  const RunResult make = Build();
+  ASSERT_EQ(make.ExitStatus, 0) << Transcript(make);
+  EXPECT_EQ(Converted(), ByHand("image.png", Words{"--size", "64x32"}, {}));
+
+  const std::optional<std::string> newer = Converted();
+  ASSERT_EQ(Configure("older.png", "SIZE;64x32;OUTPUT_NAME;image").ExitStatus, 0);
+  ASSERT_EQ(Build().ExitStatus, 0);
+  EXPECT_EQ(Converted(), ByHand("older.png", Words{"--size", "64x32"}, {}));
+  EXPECT_NE(Converted(), newer);
+}
+
+// Configuring takes exactly the values that talvorin-prepare itself takes,
+// and names what it wants instead.
+TEST_F(ImageRuleTest, PreparationValuesAreCheckedWhenConfiguring) {
+  MakePicture("image.png");
+  struct Option {
+    std::string keyword, option, wanted;
+    std::vector<std::string> values;
+  };
+  const Option options[] = {
+      {"SIZE",
+       "--size",
+       "WxH from 1x1 to 320x240 (such as 128x64)",
+       {"128x64", "1x1", "320x240", "0128X064", "321x240", "320x241", "0x64", "128x0", "128x", "x64", "128*64",
+        "+128x64", "128x64x2", "99999999999x1", "128 x 64"}},
+      {"SCALE", "--scale", "fit, stretch or none", {"fit", "stretch", "none", "Fit", "crop"}},
+      {"ROTATE", "--rotate", "0, 90, 180 or 270", {"0", "90", "180", "270", "45", "-90", "360", "090"}},
+      {"THRESHOLD",
+       "--threshold",
+       "a number from 1 to 255, or auto",
+       {"1", "255", "auto", "0128", "0", "256", "+5", "-1", "AUTO", "1000000000000", "12.5"}},
+      {"DITHER",
+       "--dither",
+       "none, floyd-steinberg, atkinson or ordered",
+       {"none", "floyd-steinberg", "atkinson", "ordered", "floyd", "Atkinson", "bayer"}},
+      {"BACKGROUND", "--background", "white or black", {"white", "black", "grey", "White"}},
+  };
+  for (const Option& option : options) {
+    for (const std::string& value : option.values) {
+      SCOPED_TRACE(option.keyword + " " + value);
+      const TempFolder direct;
+      direct.Write("image.png", project_.Read("image.png").value_or(""));
+      const int tool =
+          RunProgram({package_.Prefix() + "/bin/talvorin-prepare", "image.png", option.option, value}, direct.Path())
+              .ExitStatus;
+      ASSERT_TRUE(tool == 0 || tool == 2);
+      const RunResult configure = Configure("image.png", option.keyword + ";" + value);
+      EXPECT_EQ(configure.ExitStatus == 0, tool == 0) << Transcript(configure);
+      if (tool == 2) {
+        EXPECT_NE(Transcript(configure).find("talvorin_add_image: " + option.keyword + " " + value + " is not " +
+                                             option.wanted + "\n"),
+                  std::string::npos)
+            << Transcript(configure);
+      }
+    }
+  }
 }
 
 // Configuring takes exactly the numbers that talvorin itself takes.
