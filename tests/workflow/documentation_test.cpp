@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,6 +89,50 @@ TEST(DocumentationTest, TheReadmesLinkOnlyToFilesThatShip) {
   }
 }
 
+// Every path into the source tree that a README names, in its text or its
+// commands (run from build/, hence "../"), leads to something that ships.
+TEST(DocumentationTest, TheReadmesNameOnlyFilesThatShip) {
+  const std::regex path(
+      R"((^|[\s`(])(\.\./)?((app|bench|convert|docs|draw|examples|fuzz|man|platform|prepare|prepare_command|)"
+      R"(samples|scripts|tests|viewer|web)/[\w./-]*\w))");
+  for (const char* name : {"README.md", "README.ja.md"}) {
+    const std::string readme = ReadFile(Source + "/" + name).value_or("");
+    std::size_t paths = 0;
+    for (std::sregex_iterator match(readme.begin(), readme.end(), path), end; match != end; ++match, ++paths) {
+      const std::string named = (*match)[3];
+      struct stat status {};
+      EXPECT_EQ(stat((Source + "/" + named).c_str(), &status), 0) << name << ": " << named;
+    }
+    EXPECT_GT(paths, 0u) << name;
+  }
+}
+
+// The command blocks of the README section with the heading, one string each.
+std::vector<std::string> SectionCommands(const std::string& markdown, const std::string& heading) {
+  const std::size_t start = markdown.find("\n## " + heading + "\n");
+  if (start == std::string::npos) return {};
+  const std::size_t end = markdown.find("\n## ", start + 1);
+  std::vector<std::string> commands;
+  for (const std::string& block : CodeBlocks(markdown.substr(start, end - start))) {
+    if (block.starts_with("```sh\n")) commands.push_back(block.substr(6, block.size() - 6 - 5));
+  }
+  return commands;
+}
+
+// A newcomer's two commands: one builds the tools, talvorin-prepare's
+// decoders included, and converts the sample; the other runs every test.
+TEST(DocumentationTest, TheSetUpIsTwoCommandsBuildingThenTesting) {
+  const std::vector<std::string> commands =
+      SectionCommands(ReadFile(Source + "/README.md").value_or(""), "Set-up (Debian, as root)");
+  ASSERT_EQ(commands.size(), 2u);
+  for (const char* part :
+       {"apt-get update && apt-get install", "libpng-dev libjpeg-dev libgif-dev libwebp-dev", "./talvorin logo.bmp"}) {
+    EXPECT_NE(commands[0].find(part), std::string::npos) << part;
+  }
+  EXPECT_EQ(commands[0].find('\n'), std::string::npos);
+  EXPECT_EQ(commands[1], "bash ../scripts/test.sh");
+}
+
 TEST(DocumentationTest, TheManualsExampleReportsWhatTheToolSays) {
   const TempFolder folder;
   folder.Write("logo.bmp", ReadFile(Source + "/samples/logo.bmp").value_or(""));
@@ -99,7 +144,8 @@ TEST(DocumentationTest, TheManualsExampleReportsWhatTheToolSays) {
 }
 
 TEST(DocumentationTest, TheManualPagesRenderWithoutWarnings) {
-  for (const char* page : {"talvorin.1", "talvorin-view.1", "ja/talvorin.1", "ja/talvorin-view.1"}) {
+  for (const char* page : {"talvorin.1", "talvorin-view.1", "talvorin-prepare.1", "ja/talvorin.1", "ja/talvorin-view.1",
+                           "ja/talvorin-prepare.1"}) {
     const RunResult groff =
         RunProgram({"groff", "-man", "-ww", "-z", "-K", "utf8", "-Tutf8", Configured + "/man/" + page}, Source);
     EXPECT_EQ(groff.ExitStatus, 0) << page;

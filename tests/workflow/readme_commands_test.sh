@@ -3,10 +3,11 @@
 # its picture recipes on a PNG, a JPEG and a portrait picture, and converts
 # every BMP the recipes make: each must have the panel size its name gives,
 # a palette of exactly black and white, and both colours in its pixels.
-# Arguments: the talvorin command, the source folder, talvorin-view.
+# Arguments: the talvorin command, the source folder, talvorin-view,
+# talvorin-prepare.
 set -euo pipefail
 # TALVORIN_COMMAND, as for the other tests, runs another build of talvorin.
-talvorin=$(realpath "${TALVORIN_COMMAND:-$1}") source=$(realpath "$2") viewer=$(realpath "$3")
+talvorin=$(realpath "${TALVORIN_COMMAND:-$1}") source=$(realpath "$2") viewer=$(realpath "$3") prepare=$(realpath "$4")
 readme=$source/README.md
 
 source "$(dirname "$0")/readme_support.sh"
@@ -50,6 +51,8 @@ palette() {
 
 mkdir "$scratch/pictures"
 cd "$scratch/pictures"
+# The recipes run talvorin-prepare as the build folder holds it.
+ln -s "$prepare" talvorin-prepare
 convert logo: logo.png
 convert rose: -resize 400x photo.jpg
 convert logo: -rotate 90 portrait.png
