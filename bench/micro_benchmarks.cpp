@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/internal/writer_to_text.h"
 #include "convert/monomap.h"
 #include "convert/settings.h"
 #include "convert/writer.h"

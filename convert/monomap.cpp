@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "convert/internal/black_block.h"
 #include "convert/mmp_layout.h"
 #include "convert/settings.h"
 #include "convert/writer.h"

@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -18,8 +17,3 @@ void WriteMonoMap(const TBitmap& bitmap);
 // The same stream as bytes, without the writer or the settings: for a
 // caller that wants to see what the tool would write, such as a preview.
 std::vector<std::uint8_t> MonoMapBytes(const TBitmap& bitmap, bool reverse);
-
-// Which pixels of the 8 x 8 block of the image at column left and row top
-// (both multiples of 8) are exactly black: bit i of byte j is pixel
-// (left + j, top + i); pixels outside the image give 0 bits.
-std::array<std::uint8_t, 8> BlackBlock(const TBitmap& bitmap, std::int32_t left, std::int32_t top);

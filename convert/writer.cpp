@@ -4,8 +4,10 @@
 #include <array>
 #include <climits>
 #include <cstring>
+#include <string>
 #include <string_view>
 
+#include "convert/internal/writer_to_text.h"
 #include "convert/mmp_layout.h"
 #include "convert/settings.h"
 

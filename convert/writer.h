@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <string>
 
 #include "platform/text_file.h"
 
@@ -13,9 +12,6 @@ extern std::int32_t TotalByteCount;
 
 // Starts a run whose lines go to OutputFile.
 void ResetWriter();
-// Starts a run whose lines go into text instead, emptied first: packing
-// and writing without a file.
-void ResetWriter(std::string& text);
 void PutByte(std::uint8_t value);
 // Writes the last line, without its comma.
 void FinishOutput();

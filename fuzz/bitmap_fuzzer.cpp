@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "convert/internal/writer_to_text.h"
 #include "convert/monomap.h"
 #include "convert/settings.h"
 #include "convert/writer.h"

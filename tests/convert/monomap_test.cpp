@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "convert/internal/black_block.h"
 #include "convert/settings.h"
 #include "convert/writer.h"
 #include "platform/bitmap.h"

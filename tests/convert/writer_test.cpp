@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "convert/internal/writer_to_text.h"
 #include "convert/settings.h"
 #include "platform/failures.h"
 #include "tests/support/checkerboard.h"

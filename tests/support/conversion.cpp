@@ -2,6 +2,8 @@
 
 #include <regex>
 
+#include "convert/internal/black_block.h"
+#include "convert/internal/writer_to_text.h"
 #include "convert/monomap.h"
 #include "convert/writer.h"
 #include "platform/bitmap.h"
