@@ -1,0 +1,147 @@
+// The format decoders on Windows: the system's own Windows Imaging Component,
+// so that the .exe needs no decoder DLLs of its own.
+#include <objbase.h>
+#include <propidl.h>
+#include <wincodec.h>
+
+#include <cstdio>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "prepare_command/decode/decode_file.h"
+#include "prepare_command/decode/decoders.h"
+#include "prepare_command/decode/orientation.h"
+
+namespace {
+
+struct Releaser {
+  void operator()(IUnknown* object) const { object->Release(); }
+};
+template <class Interface>
+using Com = std::unique_ptr<Interface, Releaser>;
+
+std::string Hex(HRESULT result) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(result));
+  return text;
+}
+
+void Check(HRESULT result, const char* format, const char* step) {
+  if (FAILED(result)) {
+    throw DecodeError(DecodeFailure::Corrupt, std::string(format) + ": " + step + " failed (" + Hex(result) + ")");
+  }
+}
+
+// COM for the length of one decoding; a thread where COM already runs in
+// another mode keeps it.
+class ComSession {
+ public:
+  ComSession() : Result(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {
+    if (FAILED(Result) && Result != RPC_E_CHANGED_MODE) {
+      throw DecodeError(DecodeFailure::Unsupported, "COM cannot start (" + Hex(Result) + ")");
+    }
+  }
+  ~ComSession() {
+    if (SUCCEEDED(Result)) CoUninitialize();
+  }
+  ComSession(const ComSession&) = delete;
+  ComSession& operator=(const ComSession&) = delete;
+
+ private:
+  HRESULT Result;
+};
+
+// The EXIF orientation (1 to 8) of the frame; 1 when it has none or the
+// system cannot read it.
+int FrameOrientation(IWICBitmapFrameDecode& frame) {
+  IWICMetadataQueryReader* raw = nullptr;
+  if (FAILED(frame.GetMetadataQueryReader(&raw))) return 1;
+  const Com<IWICMetadataQueryReader> reader(raw);
+  // The property name where the system knows it, the EXIF tag's path otherwise.
+  for (const wchar_t* query : {L"System.Photo.Orientation", L"/app1/ifd/{ushort=274}"}) {
+    PROPVARIANT value;
+    PropVariantInit(&value);
+    const bool found = SUCCEEDED(reader->GetMetadataByName(query, &value)) && value.vt == VT_UI2;
+    const int orientation = found ? value.uiVal : 0;
+    PropVariantClear(&value);
+    if (orientation >= 1 && orientation <= 8) return orientation;
+  }
+  return 1;
+}
+
+// The first frame as straight (not premultiplied) RGBA, its size checked
+// against the budget before any pixel is decoded.
+RgbaPicture DecodeWithWic(std::span<const std::uint8_t> file, const char* format, std::size_t maxPixels,
+                          bool oriented) {
+  if (file.size() > std::numeric_limits<DWORD>::max()) {
+    throw DecodeError(DecodeFailure::TooLarge, std::string(format) + ": the file is larger than 4 GiB");
+  }
+  const ComSession session;
+  IWICImagingFactory* rawFactory = nullptr;
+  const HRESULT created = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                           IID_IWICImagingFactory, reinterpret_cast<void**>(&rawFactory));
+  if (FAILED(created)) {
+    throw DecodeError(DecodeFailure::Unsupported, "the Windows Imaging Component is missing (" + Hex(created) + ")");
+  }
+  const Com<IWICImagingFactory> factory(rawFactory);
+
+  IWICStream* rawStream = nullptr;
+  Check(factory->CreateStream(&rawStream), format, "making a stream");
+  const Com<IWICStream> stream(rawStream);
+  // The stream only reads the bytes.
+  Check(stream->InitializeFromMemory(const_cast<BYTE*>(file.data()), static_cast<DWORD>(file.size())), format,
+        "reading the file");
+
+  IWICBitmapDecoder* rawDecoder = nullptr;
+  const HRESULT opened = factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
+                                                          &rawDecoder);
+  if (opened == WINCODEC_ERR_COMPONENTNOTFOUND) {
+    throw DecodeError(DecodeFailure::Unsupported, std::string(format) + ": this system has no decoder for it");
+  }
+  Check(opened, format, "opening the picture");
+  const Com<IWICBitmapDecoder> decoder(rawDecoder);
+
+  IWICBitmapFrameDecode* rawFrame = nullptr;
+  Check(decoder->GetFrame(0, &rawFrame), format, "reading the first frame");
+  const Com<IWICBitmapFrameDecode> frame(rawFrame);
+  UINT width = 0;
+  UINT height = 0;
+  Check(frame->GetSize(&width, &height), format, "reading the size");
+  CheckPixelBudget(width, height, maxPixels);
+
+  IWICFormatConverter* rawConverter = nullptr;
+  Check(factory->CreateFormatConverter(&rawConverter), format, "making a converter");
+  const Com<IWICFormatConverter> converter(rawConverter);
+  Check(converter->Initialize(frame.get(), GUID_WICPixelFormat32bppRGBA, WICBitmapDitherTypeNone, nullptr, 0.0,
+                              WICBitmapPaletteTypeCustom),
+        format, "converting to RGBA");
+
+  RgbaPicture picture;
+  picture.Width = width;
+  picture.Height = height;
+  picture.Pixels.resize(picture.Width * picture.Height * 4);
+  // Within the budget, the stride and the size fit in a UINT.
+  Check(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(picture.Pixels.size()), picture.Pixels.data()),
+        format, "decoding the pixels");
+  return oriented ? Orient(std::move(picture), FrameOrientation(*frame)) : picture;
+}
+
+}  // namespace
+
+RgbaPicture DecodePng(std::span<const std::uint8_t> file, std::size_t maxPixels) {
+  return DecodeWithWic(file, "PNG", maxPixels, false);
+}
+
+// The system decodes at full size: no DCT scaling to ask for.
+RgbaPicture DecodeJpeg(std::span<const std::uint8_t> file, const PrepareOptions&, std::size_t maxPixels) {
+  return DecodeWithWic(file, "JPEG", maxPixels, true);
+}
+
+RgbaPicture DecodeGif(std::span<const std::uint8_t> file, std::size_t maxPixels) {
+  return DecodeWithWic(file, "GIF", maxPixels, false);
+}
+
+RgbaPicture DecodeWebp(std::span<const std::uint8_t> file, std::size_t maxPixels) {
+  return DecodeWithWic(file, "WebP", maxPixels, false);
+}
