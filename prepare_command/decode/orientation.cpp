@@ -48,6 +48,32 @@ int ExifOrientation(std::span<const std::uint8_t> app1) {
   return 1;
 }
 
+int JpegFileOrientation(std::span<const std::uint8_t> file) {
+  int orientation = 1;
+  std::size_t at = 2;  // past the start of image
+  while (at + 1 < file.size() && file[at] == 0xFF) {
+    const std::uint8_t marker = file[at + 1];
+    if (marker == 0xFF) {  // a fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0xDA || marker == 0xD9) break;                 // the picture data, or the end
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // markers without a length
+      at += 2;
+      continue;
+    }
+    if (file.size() - at < 4) break;
+    const std::size_t length = std::size_t{file[at + 2]} << 8 | file[at + 3];
+    if (length < 2 || length > file.size() - at - 2) break;
+    if (marker == 0xE1) {
+      const int found = ExifOrientation(file.subspan(at + 4, length - 2));
+      if (found != 1) orientation = found;
+    }
+    at += 2 + length;
+  }
+  return orientation;
+}
+
 RgbaPicture Orient(RgbaPicture stored, int orientation) {
   if (orientation <= 1 || orientation > 8) return stored;
   // How each orientation reads the stored pixels: across the diagonal

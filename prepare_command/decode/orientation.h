@@ -9,6 +9,11 @@
 // bytes) gives; 1, as stored, when it gives none or cannot be read.
 int ExifOrientation(std::span<const std::uint8_t> app1);
 
+// The orientation that a JPEG file's EXIF blocks give, read from its
+// markers up to the picture data (a later block's wins, as when the decoder
+// reads them); 1 when they give none.
+int JpegFileOrientation(std::span<const std::uint8_t> file);
+
 // True when the orientation turns the stored picture a quarter turn, so
 // that its width and height trade places.
 constexpr bool SwapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }

@@ -52,11 +52,11 @@ class ComSession {
   HRESULT Result;
 };
 
-// The EXIF orientation (1 to 8) of the frame; 1 when it has none or the
-// system cannot read it.
-int FrameOrientation(IWICBitmapFrameDecode& frame) {
+// The EXIF orientation (1 to 8) of the frame as the system reads it, or
+// the file's own EXIF block's where the system does not expose it (Wine).
+int FrameOrientation(IWICBitmapFrameDecode& frame, std::span<const std::uint8_t> file) {
   IWICMetadataQueryReader* raw = nullptr;
-  if (FAILED(frame.GetMetadataQueryReader(&raw))) return 1;
+  if (FAILED(frame.GetMetadataQueryReader(&raw))) return JpegFileOrientation(file);
   const Com<IWICMetadataQueryReader> reader(raw);
   // The property name where the system knows it, the EXIF tag's path otherwise.
   for (const wchar_t* query : {L"System.Photo.Orientation", L"/app1/ifd/{ushort=274}"}) {
@@ -67,7 +67,7 @@ int FrameOrientation(IWICBitmapFrameDecode& frame) {
     PropVariantClear(&value);
     if (orientation >= 1 && orientation <= 8) return orientation;
   }
-  return 1;
+  return JpegFileOrientation(file);
 }
 
 // The first frame as straight (not premultiplied) RGBA, its size checked
@@ -94,8 +94,8 @@ RgbaPicture DecodeWithWic(std::span<const std::uint8_t> file, const char* format
         "reading the file");
 
   IWICBitmapDecoder* rawDecoder = nullptr;
-  const HRESULT opened = factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                                          &rawDecoder);
+  const HRESULT opened =
+      factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, &rawDecoder);
   if (opened == WINCODEC_ERR_COMPONENTNOTFOUND) {
     throw DecodeError(DecodeFailure::Unsupported, std::string(format) + ": this system has no decoder for it");
   }
@@ -124,7 +124,7 @@ RgbaPicture DecodeWithWic(std::span<const std::uint8_t> file, const char* format
   // Within the budget, the stride and the size fit in a UINT.
   Check(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(picture.Pixels.size()), picture.Pixels.data()),
         format, "decoding the pixels");
-  return oriented ? Orient(std::move(picture), FrameOrientation(*frame)) : picture;
+  return oriented ? Orient(std::move(picture), FrameOrientation(*frame, file)) : picture;
 }
 
 }  // namespace
