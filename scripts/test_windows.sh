@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds talvorin.exe with MinGW-w64, checks its version record, and runs
-# the end-to-end tests of a Linux build against it under Wine.
+# Cross-builds talvorin.exe and talvorin-prepare.exe with MinGW-w64, checks
+# talvorin.exe's version record, and runs the end-to-end tests of a Linux build
+# against it under Wine, then talvorin-prepare.exe against the Linux one.
 # Usage: scripts/test_windows.sh LINUX_BUILD [WINDOWS_BUILD]
 # Both folders are configured and built here as far as needed (WINDOWS_BUILD
 # defaults to the preset's build/windows).
@@ -13,9 +14,9 @@ build=$(realpath -m "${2:-build/windows}")
 bash scripts/install_missing.sh g++-mingw-w64-x86-64-posix wine wine64 python3-pefile locales
 
 cmake -S . -B "$linux_build"
-cmake --build "$linux_build" -j "$(nproc)" --target end_to_end_tests
+cmake --build "$linux_build" -j "$(nproc)" --target end_to_end_tests talvorin-prepare
 cmake --preset windows -B "$build" -DTALVORIN_WERROR=ON
-cmake --build "$build" -j "$(nproc)" --target talvorin talvorin_launch
+cmake --build "$build" -j "$(nproc)" --target talvorin talvorin_launch talvorin-prepare
 # Debian's python3-pefile belongs to the system's Python, whatever else is on PATH.
 release=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 /usr/bin/python3 tests/windows/version_record_test.py "$build/talvorin.exe" "$release"
@@ -41,3 +42,4 @@ trap '"${wine_env[@]}" wineserver -k || true' EXIT
 "${wine_env[@]}" wine wineboot </dev/null >/dev/null 2>&1
 
 "${wine_env[@]}" TALVORIN_COMMAND="wine $build/talvorin.exe" "$linux_build/tests/end_to_end_tests"
+"${wine_env[@]}" tests/windows/prepare_test.sh "$linux_build/talvorin-prepare" "$build/talvorin-prepare.exe"

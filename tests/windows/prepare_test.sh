@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Runs talvorin-prepare.exe under Wine (set up by the caller) over pictures
+# made here, and compares its BMPs with the Linux command's.
+# Usage: tests/windows/prepare_test.sh LINUX_PREPARE WINDOWS_PREPARE_EXE
+set -euo pipefail
+linux=$(realpath "${1:?usage: prepare_test.sh LINUX_PREPARE WINDOWS_PREPARE_EXE}")
+windows=$(realpath "${2:?usage: prepare_test.sh LINUX_PREPARE WINDOWS_PREPARE_EXE}")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+failures=0
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# Partial alpha, a palette, grey with a gamma chunk, a transparent GIF colour,
+# a 24-bit BMP; a JPEG stored on its side with EXIF orientation 6; a PNG
+# whose header claims 400 megapixels; a PNG cut short.
+convert -size 40x30 xc:none -fill red -draw 'circle 20 15 20 3' \
+  -fill 'rgba(0,0,255,0.5)' -draw 'rectangle 0 0 15 10' alpha.png
+convert -size 40x30 gradient:red-blue -colors 16 PNG8:palette.png
+convert -size 40x30 gradient:white-black grey.png
+convert -size 40x30 xc:white -fill black -draw 'circle 20 15 20 3' -transparent white transparent.gif
+convert alpha.png -background yellow -flatten -type truecolor BMP3:true.bmp
+convert -size 40x30 gradient:white-black plain.jpg
+/usr/bin/python3 - <<'PY'
+import struct, zlib
+from PIL import Image
+picture = Image.open("alpha.png").convert("RGB")
+exif = Image.Exif()
+exif[0x0112] = 6
+picture.save("turned.jpg", exif=exif, quality=95)
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+header = struct.pack(">IIBBBBB", 20000, 20000, 8, 6, 0, 0, 0)
+with open("huge.png", "wb") as out:
+    out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"\0" * 64)))
+PY
+head -c 200 alpha.png >cut.png
+
+# Lossless pictures: the same BMP, byte for byte, with and without dithering
+# and on either background.
+lossless=(alpha.png palette.png grey.png transparent.gif true.bmp)
+for picture in "${lossless[@]}"; do
+  for options in "" "--dither floyd-steinberg" "--background black --threshold 100"; do
+    # shellcheck disable=SC2086 # the options are words
+    "$linux" "$picture" $options -o linux.bmp >/dev/null 2>&1 || fail "Linux: $picture $options"
+    # shellcheck disable=SC2086
+    wine "$windows" "$picture" $options -o windows.bmp </dev/null >/dev/null 2>&1 || fail "Wine: $picture $options"
+    cmp -s linux.bmp windows.bmp || fail "$picture $options: the BMPs differ"
+    rm -f linux.bmp windows.bmp
+  done
+done
+
+# A JPEG: decoded, and turned as its EXIF block says (width and height
+# from the BMP's header).
+size() { od -An -tu4 -j18 -N8 "$1" | xargs; }
+for case in "plain.jpg 40 30" "turned.jpg 30 40"; do
+  read -r picture width height <<<"$case"
+  wine "$windows" "$picture" -o windows.bmp </dev/null >/dev/null 2>&1 || fail "Wine: $picture"
+  [[ -f windows.bmp && $(size windows.bmp) == "$width $height" ]] || fail "$picture: not $width x $height"
+  rm -f windows.bmp
+done
+
+# Failures: the status, and no BMP left behind.
+for case in "2 alpha.png --bogus" "2 alpha.png --size 400x10" "1 cut.png" "1 huge.png" "1 missing.png"; do
+  read -r expected arguments <<<"$case"
+  status=0
+  # shellcheck disable=SC2086
+  wine "$windows" $arguments -o out.bmp </dev/null >/dev/null 2>&1 || status=$?
+  [[ $status == "$expected" ]] || fail "$arguments: status $status, not $expected"
+  [[ ! -e out.bmp ]] || fail "$arguments: left out.bmp behind"
+  rm -f out.bmp
+done
+
+((failures == 0)) || exit 1
+echo "talvorin-prepare.exe: all cases passed"
