@@ -4,6 +4,7 @@
 #include <propidl.h>
 #include <wincodec.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <memory>
@@ -52,28 +53,70 @@ class ComSession {
   HRESULT Result;
 };
 
+template <class Source>
+Com<IWICMetadataQueryReader> MetadataOf(Source& source) {
+  IWICMetadataQueryReader* raw = nullptr;
+  if (FAILED(source.GetMetadataQueryReader(&raw))) return nullptr;
+  return Com<IWICMetadataQueryReader>(raw);
+}
+
+// A 16-bit metadata item, or `otherwise` when the system gives none.
+UINT Number(IWICMetadataQueryReader* reader, const wchar_t* query, UINT otherwise) {
+  if (reader == nullptr) return otherwise;
+  PROPVARIANT value;
+  PropVariantInit(&value);
+  const bool found = SUCCEEDED(reader->GetMetadataByName(query, &value)) && value.vt == VT_UI2;
+  const UINT number = found ? value.uiVal : otherwise;
+  PropVariantClear(&value);
+  return number;
+}
+
 // The EXIF orientation (1 to 8) of the frame as the system reads it, or
 // the file's own EXIF block's where the system does not expose it (Wine).
 int FrameOrientation(IWICBitmapFrameDecode& frame, std::span<const std::uint8_t> file) {
-  IWICMetadataQueryReader* raw = nullptr;
-  if (FAILED(frame.GetMetadataQueryReader(&raw))) return JpegFileOrientation(file);
-  const Com<IWICMetadataQueryReader> reader(raw);
+  const Com<IWICMetadataQueryReader> reader = MetadataOf(frame);
   // The property name where the system knows it, the EXIF tag's path otherwise.
   for (const wchar_t* query : {L"System.Photo.Orientation", L"/app1/ifd/{ushort=274}"}) {
-    PROPVARIANT value;
-    PropVariantInit(&value);
-    const bool found = SUCCEEDED(reader->GetMetadataByName(query, &value)) && value.vt == VT_UI2;
-    const int orientation = found ? value.uiVal : 0;
-    PropVariantClear(&value);
-    if (orientation >= 1 && orientation <= 8) return orientation;
+    const UINT orientation = Number(reader.get(), query, 0);
+    if (orientation >= 1 && orientation <= 8) return static_cast<int>(orientation);
   }
   return JpegFileOrientation(file);
 }
 
+// Where a GIF's first frame lies on a canvas the size of the logical
+// screen, grown to hold a frame that reaches past it.
+struct Placement {
+  std::size_t Width, Height, Left, Top;
+};
+
+Placement GifPlacement(IWICBitmapDecoder& decoder, IWICBitmapFrameDecode& frame, UINT width, UINT height) {
+  const Com<IWICMetadataQueryReader> screen = MetadataOf(decoder);
+  const Com<IWICMetadataQueryReader> image = MetadataOf(frame);
+  const std::size_t left = Number(image.get(), L"/imgdesc/Left", 0);
+  const std::size_t top = Number(image.get(), L"/imgdesc/Top", 0);
+  return {std::max<std::size_t>(Number(screen.get(), L"/logscrdesc/Width", 0), left + width),
+          std::max<std::size_t>(Number(screen.get(), L"/logscrdesc/Height", 0), top + height), left, top};
+}
+
+// The picture on a transparent canvas.
+RgbaPicture Place(const RgbaPicture& frame, const Placement& at) {
+  RgbaPicture canvas;
+  canvas.Width = at.Width;
+  canvas.Height = at.Height;
+  canvas.Pixels.assign(canvas.Width * canvas.Height * 4, 0);
+  for (std::size_t y = 0; y < frame.Height; ++y) {
+    std::copy_n(&frame.Pixels[y * frame.Width * 4], frame.Width * 4,
+                &canvas.Pixels[((at.Top + y) * canvas.Width + at.Left) * 4]);
+  }
+  return canvas;
+}
+
+enum class Layout { AsStored, Oriented, OnGifScreen };
+
 // The first frame as straight (not premultiplied) RGBA, its size checked
 // against the budget before any pixel is decoded.
 RgbaPicture DecodeWithWic(std::span<const std::uint8_t> file, const char* format, std::size_t maxPixels,
-                          bool oriented) {
+                          Layout layout) {
   if (file.size() > std::numeric_limits<DWORD>::max()) {
     throw DecodeError(DecodeFailure::TooLarge, std::string(format) + ": the file is larger than 4 GiB");
   }
@@ -109,6 +152,11 @@ RgbaPicture DecodeWithWic(std::span<const std::uint8_t> file, const char* format
   UINT height = 0;
   Check(frame->GetSize(&width, &height), format, "reading the size");
   CheckPixelBudget(width, height, maxPixels);
+  Placement placement{width, height, 0, 0};
+  if (layout == Layout::OnGifScreen) {
+    placement = GifPlacement(*decoder, *frame, width, height);
+    CheckPixelBudget(placement.Width, placement.Height, maxPixels);
+  }
 
   IWICFormatConverter* rawConverter = nullptr;
   Check(factory->CreateFormatConverter(&rawConverter), format, "making a converter");
@@ -124,24 +172,26 @@ RgbaPicture DecodeWithWic(std::span<const std::uint8_t> file, const char* format
   // Within the budget, the stride and the size fit in a UINT.
   Check(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(picture.Pixels.size()), picture.Pixels.data()),
         format, "decoding the pixels");
-  return oriented ? Orient(std::move(picture), FrameOrientation(*frame, file)) : picture;
+  if (layout == Layout::Oriented) return Orient(std::move(picture), FrameOrientation(*frame, file));
+  if (placement.Width != width || placement.Height != height) return Place(picture, placement);
+  return picture;
 }
 
 }  // namespace
 
 RgbaPicture DecodePng(std::span<const std::uint8_t> file, std::size_t maxPixels) {
-  return DecodeWithWic(file, "PNG", maxPixels, false);
+  return DecodeWithWic(file, "PNG", maxPixels, Layout::AsStored);
 }
 
 // The system decodes at full size: no DCT scaling to ask for.
 RgbaPicture DecodeJpeg(std::span<const std::uint8_t> file, const PrepareOptions&, std::size_t maxPixels) {
-  return DecodeWithWic(file, "JPEG", maxPixels, true);
+  return DecodeWithWic(file, "JPEG", maxPixels, Layout::Oriented);
 }
 
 RgbaPicture DecodeGif(std::span<const std::uint8_t> file, std::size_t maxPixels) {
-  return DecodeWithWic(file, "GIF", maxPixels, false);
+  return DecodeWithWic(file, "GIF", maxPixels, Layout::OnGifScreen);
 }
 
 RgbaPicture DecodeWebp(std::span<const std::uint8_t> file, std::size_t maxPixels) {
-  return DecodeWithWic(file, "WebP", maxPixels, false);
+  return DecodeWithWic(file, "WebP", maxPixels, Layout::AsStored);
 }

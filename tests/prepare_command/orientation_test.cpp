@@ -1,12 +1,11 @@
 // The JPEG marker walk that finds the EXIF orientation where the system's
 // decoder does not expose it.
+#include "prepare_command/decode/orientation.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <string>
 #include <vector>
-
-#include "prepare_command/decode/orientation.h"
 
 namespace {
 
@@ -14,10 +13,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 // An APP1 segment holding a big-endian EXIF block with one orientation entry.
 Bytes ExifSegment(std::uint8_t orientation) {
-  return {0xFF, 0xE1, 0, 34,                                               // the marker and its length
-          'E',  'x',  'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8,         // first directory at 8
-          0,    1,    0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, orientation, 0, 0,  // one entry: a short
-          0,    0,    0,    0};                                            // no next directory
+  return {0xFF, 0xE1, 0,    34,                                                 // the marker and its length
+          'E',  'x',  'i',  'f',  0, 0, 'M', 'M', 0, 42, 0, 0,           0, 8,  // first directory at 8
+          0,    1,    0x01, 0x12, 0, 3, 0,   0,   0, 1,  0, orientation, 0, 0,  // one entry: a short
+          0,    0,    0,    0};                                                 // no next directory
 }
 
 Bytes Jpeg(const std::vector<Bytes>& parts) {

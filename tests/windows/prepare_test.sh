@@ -15,13 +15,14 @@ fail() {
 }
 
 # Partial alpha, a palette, grey with a gamma chunk, a transparent GIF colour,
-# a 24-bit BMP; a JPEG stored on its side with EXIF orientation 6; a PNG
+# a GIF frame smaller than its screen, a 24-bit BMP; a JPEG stored on its side with EXIF orientation 6; a PNG
 # whose header claims 400 megapixels; a PNG cut short.
 convert -size 40x30 xc:none -fill red -draw 'circle 20 15 20 3' \
   -fill 'rgba(0,0,255,0.5)' -draw 'rectangle 0 0 15 10' alpha.png
 convert -size 40x30 gradient:red-blue -colors 16 PNG8:palette.png
 convert -size 40x30 gradient:white-black grey.png
 convert -size 40x30 xc:white -fill black -draw 'circle 20 15 20 3' -transparent white transparent.gif
+convert -size 10x10 xc:black -repage 40x30+5+5 placed.gif
 convert alpha.png -background yellow -flatten -type truecolor BMP3:true.bmp
 convert -size 40x30 gradient:white-black plain.jpg
 /usr/bin/python3 - <<'PY'
@@ -41,7 +42,7 @@ head -c 200 alpha.png >cut.png
 
 # Lossless pictures: the same BMP, byte for byte, with and without dithering
 # and on either background.
-lossless=(alpha.png palette.png grey.png transparent.gif true.bmp)
+lossless=(alpha.png palette.png grey.png transparent.gif placed.gif true.bmp)
 for picture in "${lossless[@]}"; do
   for options in "" "--dither floyd-steinberg" "--background black --threshold 100"; do
     # shellcheck disable=SC2086 # the options are words
