@@ -15,8 +15,8 @@ fail() {
 }
 
 # Partial alpha, a palette, grey with a gamma chunk, a transparent GIF colour,
-# a GIF frame smaller than its screen, a 24-bit BMP; a JPEG stored on its side with EXIF orientation 6; a PNG
-# whose header claims 400 megapixels; a PNG cut short.
+# a GIF frame smaller than its screen, a 24-bit BMP; a JPEG stored on its side
+# with EXIF orientation 6; a PNG of 108 megapixels; a PNG cut short.
 convert -size 40x30 xc:none -fill red -draw 'circle 20 15 20 3' \
   -fill 'rgba(0,0,255,0.5)' -draw 'rectangle 0 0 15 10' alpha.png
 convert -size 40x30 gradient:red-blue -colors 16 PNG8:palette.png
@@ -34,9 +34,13 @@ exif[0x0112] = 6
 picture.save("turned.jpg", exif=exif, quality=95)
 def chunk(kind, data):
     return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-header = struct.pack(">IIBBBBB", 20000, 20000, 8, 6, 0, 0, 0)
+# A whole, valid picture: the system's decoder may decode before it is asked to.
+width, height = 12000, 9000
+rows = zlib.compressobj(9)
+data = b"".join(rows.compress(b"\0" * (width * 4 + 1)) for _ in range(height)) + rows.flush()
+header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
 with open("huge.png", "wb") as out:
-    out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"\0" * 64)))
+    out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", data) + chunk(b"IEND", b""))
 PY
 head -c 200 alpha.png >cut.png
 
@@ -74,6 +78,11 @@ for case in "2 alpha.png --bogus" "2 alpha.png --size 400x10" "1 cut.png" "1 hug
   [[ ! -e out.bmp ]] || fail "$arguments: left out.bmp behind"
   rm -f out.bmp
 done
+
+# The picture refused for its size, not as corrupt.
+message=$(LC_ALL=C wine "$windows" huge.png -o out.bmp </dev/null 2>&1 >/dev/null || true)
+[[ $message == *"too large"* ]] || fail "huge.png: not refused as too large"
+rm -f out.bmp
 
 ((failures == 0)) || exit 1
 echo "talvorin-prepare.exe: all cases passed"
