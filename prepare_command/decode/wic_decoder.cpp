@@ -114,7 +114,8 @@ RgbaPicture Place(const RgbaPicture& frame, const Placement& at) {
 enum class Layout { AsStored, Oriented, OnGifScreen };
 
 // The first frame as straight (not premultiplied) RGBA, its size checked
-// against the budget before any pixel is decoded.
+// against the budget before its pixels are asked for. (Wine's PNG decoder
+// decodes the whole picture on opening already; Windows' waits.)
 RgbaPicture DecodeWithWic(std::span<const std::uint8_t> file, const char* format, std::size_t maxPixels,
                           Layout layout) {
   if (file.size() > std::numeric_limits<DWORD>::max()) {
