@@ -115,7 +115,7 @@ enum class Layout { AsStored, Oriented, OnGifScreen };
 
 // The first frame as straight (not premultiplied) RGBA, its size checked
 // against the budget before its pixels are asked for. (Wine's PNG decoder
-// decodes the whole picture on opening already; Windows' waits.)
+// already decodes the whole picture when opening it.)
 RgbaPicture DecodeWithWic(std::span<const std::uint8_t> file, const char* format, std::size_t maxPixels,
                           Layout layout) {
   if (file.size() > std::numeric_limits<DWORD>::max()) {
