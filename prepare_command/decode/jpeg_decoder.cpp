@@ -100,18 +100,12 @@ bool ReadJpeg(JpegJob& job) {
   info.client_data = &job;
   info.progress = &job.Progress;
   jpeg_mem_src(&info, job.File.data(), static_cast<unsigned long>(job.File.size()));
-  jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(&info, TRUE);
   if (info.image_width == 0 || info.image_height == 0 || info.image_width > job.MaxPixels / info.image_height) {
     job.TooLarge = true;
     return false;
   }
-  for (jpeg_saved_marker_ptr marker = info.marker_list; marker != nullptr; marker = marker->next) {
-    if (marker->marker == JPEG_APP0 + 1) {
-      const int orientation = ExifOrientation({marker->data, marker->data_length});
-      if (orientation != 1) job.Orientation = orientation;
-    }
-  }
+  job.Orientation = JpegFileOrientation(job.File);
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
   ChooseScale(job);

@@ -23,8 +23,8 @@ struct TiffReader {
 constexpr std::uint16_t OrientationTag = 0x0112;
 constexpr std::uint16_t ShortType = 3;
 
-}  // namespace
-
+// The orientation (1 to 8) that one EXIF block (an APP1 marker's bytes)
+// gives; 1 when it gives none or cannot be read.
 int ExifOrientation(std::span<const std::uint8_t> app1) {
   constexpr std::size_t HeaderBytes = 6;  // "Exif" and two zero bytes
   if (app1.size() < HeaderBytes || std::memcmp(app1.data(), "Exif\0\0", HeaderBytes) != 0) return 1;
@@ -47,6 +47,8 @@ int ExifOrientation(std::span<const std::uint8_t> app1) {
   }
   return 1;
 }
+
+}  // namespace
 
 int JpegFileOrientation(std::span<const std::uint8_t> file) {
   int orientation = 1;

@@ -5,13 +5,9 @@
 
 #include "prepare/picture.h"
 
-// The orientation (1 to 8) that a JPEG's EXIF block (the APP1 marker's
-// bytes) gives; 1, as stored, when it gives none or cannot be read.
-int ExifOrientation(std::span<const std::uint8_t> app1);
-
 // The orientation that a JPEG file's EXIF blocks give, read from its
 // markers up to the picture data (a later block's wins, as when the decoder
-// reads them); 1 when they give none.
+// reads them); 1, as stored, when they give none or cannot be read.
 int JpegFileOrientation(std::span<const std::uint8_t> file);
 
 // True when the orientation turns the stored picture a quarter turn, so
