@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Firmware in the loop: converts pictures with talvorin, builds the Uno
-# sketch (run in simavr with its SSD1306 model) and the LM3S811 firmware
+# sketch with build.sh and with the Arduino IDE's arduino-builder (run in
+# simavr with its SSD1306 model) and the LM3S811 firmware
 # (run in QEMU, its screen captured through QMP), and compares every panel
 # pixel with the BMP as Pillow decodes it. A byte corrupted on its way to
 # the firmware must make that comparison fail.
@@ -99,6 +100,16 @@ for case in "${cases[@]}"; do
     fail "$name: conversion, build or run"
   fi
 done
+
+# The example sketch as the Arduino IDE builds it, its prototypes generated,
+# with the drawing code as a library beside it.
+ide=$runs/arduino-ide
+mkdir -p "$ide/sketch/arduino-ssd1306" "$ide/libraries/talvorin"
+cp "$examples/arduino-ssd1306/arduino-ssd1306.ino" "$ide/sketch/arduino-ssd1306/"
+cp "$here/../../draw/talvorin_draw.h" "$here/../../draw/arduino/talvorin_draw.c" "$ide/libraries/talvorin/"
+bash "$examples/arduino-ssd1306/image_header.sh" "$runs/uno64-rev/image.c" "$ide/sketch/arduino-ssd1306/image.h" &&
+  bash "$here/arduino_ide_test.sh" "$ide/sketch/arduino-ssd1306" 64 "$runs/uno64-rev/image.bmp" "$ide/test" --rev \
+    --libraries "$ide/libraries" || fail "the example sketch built by arduino-builder"
 
 # One byte of each platform's full-panel stream flipped: the check must see it.
 for name in uno64-full lm3s811-full; do
