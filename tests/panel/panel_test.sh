@@ -111,6 +111,34 @@ bash "$examples/arduino-ssd1306/image_header.sh" "$runs/uno64-rev/image.c" "$ide
   bash "$here/arduino_ide_test.sh" "$ide/sketch/arduino-ssd1306" 64 "$runs/uno64-rev/image.bmp" "$ide/test" --rev \
     --libraries "$ide/libraries" || fail "the example sketch built by arduino-builder"
 
+# show.sh on the sample logo: its picture of the panel lights the logo's
+# black pixels, and it writes nothing but that picture (and the core cache).
+shows=(
+  "uno64 arduino-ssd1306 128 64 64"
+  "uno32 arduino-ssd1306 128 32 32"
+  "lm3s811 lm3s811-oled 96 16"
+)
+for show in "${shows[@]}"; do
+  read -r label example width height argument <<<"$show"
+  folder=$runs/show-$label
+  mkdir -p "$folder/home" "$folder/tmp" "$folder/out"
+  # shellcheck disable=SC2086
+  if HOME=$folder/home TMPDIR=$folder/tmp bash "$examples/$example/show.sh" "$runs/uno64-logo/image.c" \
+    "$folder/out/logo.png" $argument >"$folder/show.log" 2>&1; then
+    if result=$("$python" "$here/check_panel.py" "$folder/out/logo.png" "$width" "$height" \
+      "$runs/uno64-logo/image.bmp" --bezel 12); then
+      echo "show-$label: $result"
+    else
+      fail "show-$label: $result"
+    fi
+  else
+    cat "$folder/show.log"
+    fail "show-$label: $example/show.sh"
+  fi
+  written=$(cd "$folder" && find home tmp out -mindepth 1 ! -path out/logo.png)
+  [[ -z $written ]] || fail "show-$label: $example/show.sh also wrote $written"
+done
+
 # One byte of each platform's full-panel stream flipped: the check must see it.
 for name in uno64-full lm3s811-full; do
   folder=$runs/$name-corrupted panel=${name%-full}
