@@ -2,7 +2,8 @@
 """Runs a firmware on QEMU's lm3s811evb without a display and, once it has
 had time to draw, captures the emulated screen through QMP's screendump.
 QMP runs over QEMU's standard input and output, so nothing is written but
-the screen.
+the screen. A complaint of the OLED's model (a byte it did not expect)
+fails the run.
 
 Usage: qemu_screen.py FIRMWARE.elf OUT.ppm"""
 import json
@@ -19,7 +20,7 @@ def main(firmware, out):
     qemu = subprocess.Popen(
         ["qemu-system-arm", "-M", "lm3s811evb", "-display", "none", "-serial", "null", "-monitor", "none",
          "-kernel", firmware, "-qmp", "stdio", "-S"],
-        stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
         command = lambda name, **arguments: send(qemu, name, arguments)
         json.loads(qemu.stdout.readline())  # the greeting
@@ -28,7 +29,10 @@ def main(firmware, out):
         time.sleep(SETTLE_SECONDS)
         command("screendump", filename=os.path.abspath(out))
         command("quit")
+        complaints = [line for line in qemu.stderr.read().splitlines() if line.startswith("ssd0303")]
         qemu.wait(timeout=10)
+        if complaints:
+            sys.exit("\n".join(complaints))
     finally:
         if qemu.poll() is None:
             qemu.kill()
