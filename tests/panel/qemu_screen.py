@@ -10,6 +10,7 @@ import json
 import os
 import subprocess
 import sys
+import threading
 import time
 
 # The firmware draws within microseconds of guest time; this leaves room.
@@ -21,6 +22,16 @@ def main(firmware, out):
         ["qemu-system-arm", "-M", "lm3s811evb", "-display", "none", "-serial", "null", "-monitor", "none",
          "-kernel", firmware, "-qmp", "stdio", "-S"],
         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    # Read as QEMU writes, so that a flood of complaints never blocks it;
+    # its other messages pass on.
+    complaints = []
+
+    def drain_messages():
+        for line in qemu.stderr:
+            (complaints.append if line.startswith("ssd0303") else sys.stderr.write)(line)
+
+    drain = threading.Thread(target=drain_messages, daemon=True)
+    drain.start()
     try:
         command = lambda name, **arguments: send(qemu, name, arguments)
         json.loads(qemu.stdout.readline())  # the greeting
@@ -29,10 +40,10 @@ def main(firmware, out):
         time.sleep(SETTLE_SECONDS)
         command("screendump", filename=os.path.abspath(out))
         command("quit")
-        complaints = [line for line in qemu.stderr.read().splitlines() if line.startswith("ssd0303")]
         qemu.wait(timeout=10)
+        drain.join(timeout=10)
         if complaints:
-            sys.exit("\n".join(complaints))
+            sys.exit("".join(complaints).rstrip())
     finally:
         if qemu.poll() is None:
             qemu.kill()
