@@ -50,9 +50,11 @@ void talvorin_draw(unsigned char *frame, unsigned int frame_width, unsigned int 
 #define TALVORIN_READ_BYTE(address) (*(address))
 #endif
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+/* Not inside extern "C": the public functions keep the C linkage of their
+   declarations above, and the static helpers keep the linkage of the file
+   around them, C++ in an Arduino sketch holding this code, where the IDE
+   declares every function again before the sketch's first one. So the
+   helpers take only types declared above, too. */
 
 unsigned int talvorin_width(const unsigned char *image) {
   return (unsigned int)TALVORIN_READ_BYTE(image) | (unsigned int)TALVORIN_READ_BYTE(image + 1) << 8;
@@ -146,10 +148,6 @@ void talvorin_draw(unsigned char *frame, unsigned int frame_width, unsigned int 
     }
   }
 }
-
-#ifdef __cplusplus
-}
-#endif
 
 #endif
 #endif

@@ -13,11 +13,12 @@ build=$(realpath -m "${2:-build/web}")
 # Chromium without its recommends; the IPA font so that Japanese renders;
 # ImageMagick for the test pictures; gcc checks the declaration; the
 # decoders' -dev packages for the native talvorin-prepare compared with;
-# the Arduino core, simavr and Pillow run the downloaded sketch.
+# the Arduino core, the IDE's build engine, simavr and Pillow run the
+# downloaded sketch.
 bash scripts/install_missing.sh --no-install-recommends \
   emscripten chromium fonts-ipafont-gothic imagemagick nodejs gcc \
   pkg-config libpng-dev libjpeg-dev libgif-dev libwebp-dev \
-  arduino-core-avr gcc-avr avr-libc simavr libsimavr-dev libsimavrparts1 python3-pil
+  arduino-core-avr arduino-builder arduino-ctags gcc-avr avr-libc simavr libsimavr-dev libsimavrparts1 python3-pil
 # npm may come with nodejs itself; the Debian package is only the fallback.
 command -v npm >/dev/null || bash scripts/install_missing.sh --no-install-recommends npm
 

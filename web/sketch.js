@@ -21,9 +21,10 @@ const Sketch = (() => {
   }
 
   // The example sketch with its two includes replaced by what they bring:
-  // the drawing header's declarations first, the sketch's own code next, so
-  // that the Arduino IDE puts the prototypes it makes outside the header's
-  // extern "C", and the drawing code at the end.
+  // the drawing header's declarations first, the sketch's own code next, and
+  // the drawing code at the end. The Arduino IDE declares every function of
+  // the file again before the first one; the drawing code's static helpers
+  // stand outside any extern "C", so those declarations match them.
   function text({ output, panelHeight, drawHeader, exampleSketch }) {
     if (!PANEL_HEIGHTS.includes(panelHeight)) throw new RangeError(`no 128 x ${panelHeight} panel`);
     const split = drawHeader.indexOf("#ifdef TALVORIN_DRAW_IMPLEMENTATION");

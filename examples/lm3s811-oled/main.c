@@ -59,7 +59,7 @@ static int panel_write(const unsigned char *bytes, unsigned int count) {
 }
 
 /* The controller wants a control byte 0x80 (Co = 1, D/C = 0) before each
-   command byte. At most MAX_COMMANDS commands. */
+   command byte, arguments included. At most MAX_COMMANDS bytes. */
 #define MAX_COMMANDS 8
 static void panel_commands(const unsigned char *commands, unsigned int count) {
   unsigned char pairs[2 * MAX_COMMANDS];
@@ -71,9 +71,20 @@ static void panel_commands(const unsigned char *commands, unsigned int count) {
   panel_write(pairs, 2 * count);
 }
 
+/* At least that many system clocks: each turn of the loop loads, adds,
+   stores and branches. */
+static void wait_clocks(unsigned long clocks) {
+  volatile unsigned long turn;
+  for (turn = 0; turn < clocks; ++turn) {
+  }
+}
+
 static void start_i2c(void) {
   RCGC1 |= 1ul << 12;
   RCGC2 |= 1ul << 1;
+  /* A peripheral's registers answer only 3 system clocks after its clock is
+     enabled. */
+  wait_clocks(3);
   GPIOB_AFSEL |= 0x0C; /* PB2 = SCL, PB3 = SDA */
   GPIOB_ODR |= 0x08;
   GPIOB_DEN |= 0x0C;
@@ -81,19 +92,43 @@ static void start_i2c(void) {
   I2C_MTPR = 2;   /* SCL = system clock / (20 * (MTPR + 1)) */
 }
 
+/* Commands, each after its number of bytes, up to a 0; one to a transfer,
+   since QEMU's model reads the byte after an argument as a command rather
+   than as a control byte until the transfer ends. */
+static void panel_sequence(const unsigned char *sequence) {
+  for (; *sequence != 0; sequence += 1 + *sequence) panel_commands(sequence + 1, *sequence);
+}
+
+/* The OLED's power-on sequence, every setting given rather than trusted to
+   the reset state: the glass (RAM columns 36 to 131, 16 rows) set up with
+   the display off, then the DC-DC converter that makes the panel's drive
+   voltage, and the display on once that voltage has settled. QEMU's model
+   ignores all but the display, DC-DC and inverse commands. */
 static void start_panel(void) {
-  /* The segment remap and the scan direction are set rather than trusted
-     to the reset state. QEMU's model ignores both; should a board show the
-     picture mirrored, A1 and C8 turn it. */
-  static const unsigned char commands[] = {
-      0xAE, /* display off */
-      0xA0, /* RAM column 0 to the first segment */
-      0xC0, /* COM0 first: page 0, bit 0 on top */
-      0xA6, /* lit bits are lit pixels */
-      0xA4, /* show the RAM */
-      0xAF, /* display on */
+  static const unsigned char setup[] = {
+      1, 0xAE,       /* display off */
+      2, 0xD5, 0x72, /* display clock */
+      2, 0xA8, 0x0F, /* multiplex ratio: 16 rows */
+      2, 0xD3, 0x00, /* no display offset */
+      1, 0x40,       /* start line 0 */
+      1, 0xA1,       /* RAM column 131 to the first segment: column 36 at the glass's left */
+      1, 0xC8,       /* COM scan from the last: page 0, bit 0 on top */
+      2, 0xDA, 0x12, /* COM pins */
+      2, 0x81, 0x2B, /* contrast */
+      2, 0xD8, 0x00, /* monochrome, normal power */
+      2, 0xD9, 0x22, /* pre-charge */
+      2, 0xDB, 0x0F, /* VCOMH */
+      1, 0xA4,       /* show the RAM */
+      1, 0xA6,       /* lit bits are lit pixels */
+      2, 0xAD, 0x8B, /* DC-DC converter on */
+      0,
   };
-  panel_commands(commands, sizeof commands);
+  static const unsigned char display_on[] = {0xAF};
+  panel_sequence(setup);
+  /* 100 ms for the drive voltage, at up to 20 MHz (the board starts at
+     6 MHz from its crystal). */
+  wait_clocks(2000000);
+  panel_commands(display_on, sizeof display_on);
 }
 
 static void send_frame(void) {

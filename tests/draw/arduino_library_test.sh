@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Unpacks the Arduino library zip as "Add .ZIP Library" would, checks its
 # layout and library.properties, and compiles its example, with the
-# library's own sources, for an Arduino Uno without a warning.
+# library's own sources, for an Arduino Uno without a warning. Then the
+# IDE's own build engine builds the example against the unpacked library,
+# and simavr shows it on the panel, every pixel checked.
 # Arguments: the zip, the source folder, the build folder (for the cache
 # of the compiled Arduino core).
 set -euo pipefail
@@ -13,11 +15,13 @@ fail() {
   exit 1
 }
 
-cd "$scratch"
+mkdir "$scratch/libraries"
+cd "$scratch/libraries"
 unzip -q "$zip"
 # One folder at the top, named as the library.
 [[ $(ls) == talvorin ]] || fail "the zip holds $(ls), not one folder talvorin"
-library=$scratch/talvorin
+library=$scratch/libraries/talvorin
+cd "$scratch"
 for file in library.properties src/talvorin_draw.h src/talvorin_draw.c examples/SSD1306/SSD1306.ino \
   examples/SSD1306/image.h; do
   [[ -f $library/$file ]] || fail "$file is missing"
@@ -32,3 +36,6 @@ TALVORIN_ARDUINO_CACHE=$build/arduino-cache SKETCH=$library/examples/SSD1306/SSD
 [[ -s warnings.log ]] && { cat warnings.log; fail "the build warned"; }
 [[ -f out/firmware.elf ]] || fail "no firmware.elf"
 cat build.log
+
+bash "$source/tests/panel/arduino_ide_test.sh" "$library/examples/SSD1306" 64 "$source/samples/logo.bmp" ide \
+  --libraries "$scratch/libraries" || fail "the example built by arduino-builder"

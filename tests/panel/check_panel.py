@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Compares a captured panel with the BMP it should show, decoded by Pillow.
 
-Usage: check_panel.py SCREEN PANEL_WIDTH PANEL_HEIGHT IMAGE.bmp [--rev]
+Usage: check_panel.py SCREEN PANEL_WIDTH PANEL_HEIGHT IMAGE.bmp [--rev] [--bezel N]
 
 SCREEN is a picture of the panel, lit pixels bright, at any whole
-magnification (QEMU's screendump draws each pixel as a block). The image
+magnification (QEMU's screendump draws each pixel as a block), inside a
+border of N pixels with --bezel (render_panel.py draws one of 12). The image
 sits at floor((panel - image) / 2) on each axis; there a pixel is lit
 exactly where the BMP is black (not black with --rev), and everywhere else
 the panel is dark. Exit status 1 on any difference."""
@@ -23,10 +24,11 @@ def panel_pixels(screen, width, height):
              for x in range(width)] for y in range(height)]
 
 
-def main(screen_path, width, height, bmp_path, *options):
+def main(screen_path, width, height, bmp_path, reverse=False, bezel=0):
     width, height = int(width), int(height)
-    reverse = options == ("--rev",)
-    lit = panel_pixels(Image.open(screen_path), width, height)
+    screen = Image.open(screen_path)
+    screen = screen.crop((bezel, bezel, screen.width - bezel, screen.height - bezel))
+    lit = panel_pixels(screen, width, height)
     bmp = Image.open(bmp_path).convert("RGB")
     left, top = (width - bmp.width) // 2, (height - bmp.height) // 2
     wrong = []
@@ -44,7 +46,20 @@ def main(screen_path, width, height, bmp_path, *options):
     return 0
 
 
+def options(arguments):
+    """--rev and --bezel N, in any order."""
+    reverse, bezel = False, 0
+    while arguments:
+        if arguments[0] == "--rev":
+            reverse, arguments = True, arguments[1:]
+        elif arguments[0] == "--bezel" and len(arguments) > 1 and arguments[1].isdigit():
+            bezel, arguments = int(arguments[1]), arguments[2:]
+        else:
+            sys.exit(__doc__)
+    return reverse, bezel
+
+
 if __name__ == "__main__":
-    if len(sys.argv) not in (5, 6) or sys.argv[5:] not in ([], ["--rev"]):
+    if len(sys.argv) < 5:
         sys.exit(__doc__)
-    sys.exit(main(*sys.argv[1:]))
+    sys.exit(main(*sys.argv[1:5], *options(sys.argv[5:])))

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Firmware in the loop: converts pictures with talvorin, builds the Uno
-# sketch (run in simavr with its SSD1306 model) and the LM3S811 firmware
+# sketch with build.sh and with the Arduino IDE's arduino-builder (run in
+# simavr with its SSD1306 model) and the LM3S811 firmware
 # (run in QEMU, its screen captured through QMP), and compares every panel
 # pixel with the BMP as Pillow decodes it. A byte corrupted on its way to
 # the firmware must make that comparison fail.
@@ -98,6 +99,44 @@ for case in "${cases[@]}"; do
     cat "$folder"/*.log
     fail "$name: conversion, build or run"
   fi
+done
+
+# The example sketch as the Arduino IDE builds it, its prototypes generated,
+# with the drawing code as a library beside it.
+ide=$runs/arduino-ide
+mkdir -p "$ide/sketch/arduino-ssd1306" "$ide/libraries/talvorin"
+cp "$examples/arduino-ssd1306/arduino-ssd1306.ino" "$ide/sketch/arduino-ssd1306/"
+cp "$here/../../draw/talvorin_draw.h" "$here/../../draw/arduino/talvorin_draw.c" "$ide/libraries/talvorin/"
+bash "$examples/arduino-ssd1306/image_header.sh" "$runs/uno64-rev/image.c" "$ide/sketch/arduino-ssd1306/image.h" &&
+  bash "$here/arduino_ide_test.sh" "$ide/sketch/arduino-ssd1306" 64 "$runs/uno64-rev/image.bmp" "$ide/test" --rev \
+    --libraries "$ide/libraries" || fail "the example sketch built by arduino-builder"
+
+# show.sh on the sample logo: its picture of the panel lights the logo's
+# black pixels, and it writes nothing but that picture (and the core cache).
+shows=(
+  "uno64 arduino-ssd1306 128 64 64"
+  "uno32 arduino-ssd1306 128 32 32"
+  "lm3s811 lm3s811-oled 96 16"
+)
+for show in "${shows[@]}"; do
+  read -r label example width height argument <<<"$show"
+  folder=$runs/show-$label
+  mkdir -p "$folder/home" "$folder/tmp" "$folder/out"
+  # shellcheck disable=SC2086
+  if HOME=$folder/home TMPDIR=$folder/tmp bash "$examples/$example/show.sh" "$runs/uno64-logo/image.c" \
+    "$folder/out/logo.png" $argument >"$folder/show.log" 2>&1; then
+    if result=$("$python" "$here/check_panel.py" "$folder/out/logo.png" "$width" "$height" \
+      "$runs/uno64-logo/image.bmp" --bezel 12); then
+      echo "show-$label: $result"
+    else
+      fail "show-$label: $result"
+    fi
+  else
+    cat "$folder/show.log"
+    fail "show-$label: $example/show.sh"
+  fi
+  written=$(cd "$folder" && find home tmp out -mindepth 1 ! -path out/logo.png)
+  [[ -z $written ]] || fail "show-$label: $example/show.sh also wrote $written"
 done
 
 # One byte of each platform's full-panel stream flipped: the check must see it.

@@ -2,22 +2,36 @@
 """Draws a captured panel as it looks: each pixel a lit or dark dot on the
 glass, four times the size, in a dark bezel. Writes a small palette PNG.
 
-Usage: render_panel.py SCREEN OUT.png"""
+Usage: render_panel.py SCREEN OUT.png [PANEL_WIDTH PANEL_HEIGHT]
+
+SCREEN is a picture of the panel, lit pixels bright; with the panel's size,
+at any whole magnification (QEMU's screendump draws each pixel as a
+block)."""
 import sys
 
 from PIL import Image, ImageDraw
 
+sys.dont_write_bytecode = True  # nothing written beside the scripts
+from check_panel import panel_pixels  # noqa: E402
+
 CELL, DOT, BEZEL = 4, 3, 12
 GLASS, DARK, LIT = (11, 13, 16), (26, 31, 36), (190, 232, 255)
 
-if len(sys.argv) != 3:
-    sys.exit(__doc__)
-screen = Image.open(sys.argv[1]).convert("L")
-picture = Image.new("RGB", (screen.width * CELL + 2 * BEZEL, screen.height * CELL + 2 * BEZEL), GLASS)
-draw = ImageDraw.Draw(picture)
-for y in range(screen.height):
-    for x in range(screen.width):
-        left, top = BEZEL + x * CELL, BEZEL + y * CELL
-        colour = LIT if screen.getpixel((x, y)) > 127 else DARK
-        draw.rectangle((left, top, left + DOT - 1, top + DOT - 1), fill=colour)
-picture.quantize(colors=3).save(sys.argv[2], optimize=True)
+
+def main(screen_path, out, *size):
+    screen = Image.open(screen_path)
+    width, height = (int(side) for side in size) if size else screen.size
+    lit = panel_pixels(screen, width, height)
+    picture = Image.new("RGB", (width * CELL + 2 * BEZEL, height * CELL + 2 * BEZEL), GLASS)
+    draw = ImageDraw.Draw(picture)
+    for y in range(height):
+        for x in range(width):
+            left, top = BEZEL + x * CELL, BEZEL + y * CELL
+            draw.rectangle((left, top, left + DOT - 1, top + DOT - 1), fill=LIT if lit[y][x] else DARK)
+    picture.quantize(colors=3).save(out, optimize=True)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) not in (3, 5):
+        sys.exit(__doc__)
+    main(*sys.argv[1:])

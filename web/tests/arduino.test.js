@@ -1,6 +1,8 @@
 // The Arduino downloads, built with Debian's Arduino core and run on
 // simavr's SSD1306: every panel pixel is checked against the BMP, decoded
-// by Pillow (tests/panel/check_panel.py).
+// by Pillow (tests/panel/check_panel.py). The sketch is built as the
+// Arduino IDE builds it, by arduino-builder (tests/panel/arduino_ide_test.sh,
+// which also checks that copies broken on purpose are caught).
 "use strict";
 const test = require("node:test");
 const assert = require("node:assert/strict");
@@ -34,12 +36,6 @@ test("the downloaded sketch, and the example with the downloaded image.h, show t
   const simavr = path.join(folder, "simavr_panel");
   run("gcc", ["-Wall", "-Wextra", "-O2", "-I/usr/include/simavr", "-o", simavr,
     path.join(repository, "tests/panel/simavr_panel.c"), "-lsimavr", "-lsimavrparts"]);
-  // The sketch brings the drawing code itself: the build gets the header
-  // alone, with nothing to compile beside it.
-  const ownDraw = path.join(folder, "own-draw");
-  fs.mkdirSync(ownDraw);
-  fs.writeFileSync(path.join(ownDraw, "talvorin_draw.h"), drawHeader);
-  fs.writeFileSync(path.join(ownDraw, "talvorin_draw.c"), "");
   const environment = { ...process.env, TALVORIN_ARDUINO_CACHE: path.join(path.dirname(pagePath), "arduino-cache") };
 
   const random = (seed) => () => ((seed = (seed * 1103515245 + 12345) >>> 0) >>> 16) & 1;
@@ -70,15 +66,22 @@ test("the downloaded sketch, and the example with the downloaded image.h, show t
 
       const sketchOnly = item.download === "#download-sketch";
       assert.equal(path.basename(saved), sketchOnly ? "image.ino" : "image.h", item.label);
-      const empty = path.join(work, "unused.h");
-      fs.writeFileSync(empty, "");
-      run("bash", [path.join(repository, "examples/arduino-ssd1306/build.sh"), sketchOnly ? empty : saved,
-        path.join(work, "build"), String(item.height)],
-      { env: sketchOnly ? { ...environment, SKETCH: saved, TALVORIN_DRAW_DIR: ownDraw } : environment });
+      const rev = item.args.includes("/REV") ? ["--rev"] : [];
+      if (sketchOnly) {
+        // In a folder of its name, as the IDE keeps it, with nothing beside it.
+        const sketch = path.join(work, "image");
+        fs.mkdirSync(sketch);
+        fs.renameSync(saved, path.join(sketch, "image.ino"));
+        run("bash", [path.join(repository, "tests/panel/arduino_ide_test.sh"), sketch, String(item.height), bmp,
+          path.join(work, "ide"), ...rev]);
+        continue;
+      }
+      run("bash", [path.join(repository, "examples/arduino-ssd1306/build.sh"), saved, path.join(work, "build"),
+        String(item.height)], { env: environment });
       const screen = path.join(work, "screen.pnm");
       run(simavr, [path.join(work, "build/firmware.elf"), String(item.height), screen]);
       run("/usr/bin/python3", [path.join(repository, "tests/panel/check_panel.py"), screen, "128", String(item.height),
-        bmp, ...(item.args.includes("/REV") ? ["--rev"] : [])]);
+        bmp, ...rev]);
     }
     assert.deepEqual(browser.errors, []);
   } finally {
