@@ -103,8 +103,8 @@
     const bytes = new Uint8Array(await file.arrayBuffer());
     const name = file.name && !/[\/\0]/.test(file.name) ? file.name : "image.png";
     const isBmp = await talvorin.looksLikeBmp(bytes);
-    // Decoded once, for every run with other settings.
-    const picture = isBmp || !bytes.length ? null : await PictureDecoder.decode(bytes);
+    // Read once, for every run with other settings.
+    const picture = await talvorin.readPicture(bytes);
     state.source = { name, bytes, isBmp, picture };
     state.usePicture = false;
     if (!state.declaration.nameEdited) state.declaration.name = Declaration.nameFrom(name);

@@ -3,6 +3,7 @@
 //   in-memory file system and answers {status, console, output, outputName};
 // - talvorin.prepare(bytes, args, name, {language}) runs talvorin-prepare
 //   on the picture and answers {status, messages, bmp, outputName};
+// - talvorin.readPicture(bytes) says what the picture is and decodes it;
 // - talvorin.decodeMmp(text) reads converted bytes as talvorin-view does;
 // - talvorin.limits is the largest image talvorin converts.
 "use strict";
@@ -128,9 +129,11 @@ window.talvorin = (() => {
     const words = [...args, "--", name].map((word) => encoder.encode(`${word}\0`));
     const packed = new Uint8Array(words.reduce((sum, word) => sum + word.length, 0));
     words.reduce((at, word) => (packed.set(word, at), at + word.length), 0);
-    return call(module, "_Prepare", [packed, bytes, picture && picture.pixels],
-      ([argumentsAt, fileAt, pixelsAt]) => [argumentsAt, words.length, fileAt, bytes.length, pixelsAt,
-        picture ? picture.width : 0, picture ? picture.height : 0, language === "ja" ? 1 : 0],
+    // The module reads a BMP itself; any other file stays out of its heap.
+    const file = picture.format === "BMP" ? bytes : new Uint8Array(0);
+    return call(module, "_Prepare", [packed, file, encoder.encode(`${picture.format}\0`), picture.pixels],
+      ([argumentsAt, fileAt, formatAt, pixelsAt]) => [argumentsAt, words.length, fileAt, file.length, formatAt,
+        pixelsAt, picture.pixels ? picture.pixels.length : 0, picture.width, picture.height, language === "ja" ? 1 : 0],
       (answer) => ({ status: answer.number(), messages: answer.text(), bmp: answer.bytes(), outputName: answer.text() }));
   }
 
@@ -144,13 +147,31 @@ window.talvorin = (() => {
     }
   }
 
+  // The picture as the preparation takes it: {format, width, height,
+  // pixels, limit, tooLarge}. The format is what the first bytes say (""
+  // for none that the command reads). The browser decodes all but a BMP,
+  // unless the header's size is beyond the limit, the most pixels that the
+  // module can hold; pixels stay null where it does not decode them or
+  // cannot.
+  async function readPicture(bytes) {
+    const module = await ready;
+    const limit = module._PagePixelLimit();
+    const header = PictureFile.header(bytes);
+    const isBmp = looksLikeBmp(module, bytes);
+    if (!header || (header.format === "BMP") !== isBmp) {
+      return { format: "", width: 0, height: 0, pixels: null, limit, tooLarge: false };
+    }
+    const tooLarge = header.width * header.height > limit;
+    const decoded = isBmp || tooLarge ? null : await PictureDecoder.decode(bytes);
+    return { ...header, pixels: null, ...decoded, limit, tooLarge };
+  }
+
   // Same arguments as the command, the picture's file name apart; messages
-  // come in English unless language is "ja". A caller that has decoded the
-  // picture already (PictureDecoder.decode) may hand it over.
+  // come in English unless language is "ja". A caller that has read the
+  // picture already (readPicture) may hand it over.
   async function prepare(bytes, args = [], name = "image.png", { language = "en", picture } = {}) {
     checkCall(bytes, args, name);
-    const module = await ready;
-    if (picture === undefined) picture = looksLikeBmp(module, bytes) ? null : await PictureDecoder.decode(bytes);
+    if (picture === undefined) picture = await readPicture(bytes);
     return enqueue((module) => {
       const answer = runPrepare(module, bytes, picture, args, name, language);
       // --help and --version write no file.
@@ -171,7 +192,7 @@ window.talvorin = (() => {
   const limits = ready.then((module) => ({ width: module._MaxWidth(), height: module._MaxHeight() }));
 
   return {
-    convert, prepare, decodeMmp, limits,
+    convert, prepare, readPicture, decodeMmp, limits,
     looksLikeBmp: async (bytes) => looksLikeBmp(await ready, bytes),
     ready: ready.then(() => undefined),
   };
