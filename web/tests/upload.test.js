@@ -192,8 +192,8 @@ test("a failure says what to do and leaves the page usable", async () => {
     assert.deepEqual((await pageOutput(page)).status, { text: "The file is empty. Choose a picture file.", failed: true });
     await choose(page, notes);
     let shown = await pageOutput(page);
-    assert.match(shown.status.text, /cannot read this file as a picture/);
-    assert.match(shown.console, /notes\.txt/);
+    assert.match(shown.status.text, /^Not a picture/);
+    assert.equal(shown.console, "notes.txt: not a PNG, JPEG, GIF, WebP or BMP picture\n");
     assert.equal(shown.c, "");
     await set(page, 'input[name="size"][value="own"]', true);
 
@@ -245,6 +245,46 @@ test("a failure says what to do and leaves the page usable", async () => {
     assert.deepEqual(browser.errors, []);
   } finally {
     await browser.close();
+  }
+});
+
+test("a damaged picture is called corrupt or truncated, by the format its first bytes show", async () => {
+  const whole = (name, format) => {
+    const file = path.join(folder, name);
+    magick([photo, "-resize", "80x60", `${format}:${file}`]);
+    return fs.readFileSync(file);
+  };
+  const cases = [
+    ["cut.png", whole("whole.png", "PNG24"), "PNG"],
+    ["cut.jpg", whole("whole.jpg", "JPEG"), "JPEG"],
+    ["cut.gif", whole("whole.gif", "GIF"), "GIF"],
+    ["cut.webp", whole("whole.webp", "WEBP"), "WebP"],
+  ];
+  for (const [language, locale, statusText, consoleText] of [
+    ["en", "en-US", "Corrupt or truncated picture: the file starts as a {format} picture",
+      "{name}: corrupt or truncated picture (the browser cannot decode this {format})\n"],
+    ["ja", "ja-JP", "画像が壊れているか途中で切れています: {format} の画像として始まっています",
+      "{name}: 画像が壊れているか途中で切れています (the browser cannot decode this {format})\n"],
+  ]) {
+    const browser = await launch({ locale });
+    try {
+      await openPage(browser.page);
+      for (const [name, bytes, format] of cases) {
+        // Half the file: the header is there, half the pixels are not.
+        const file = path.join(folder, name);
+        fs.writeFileSync(file, bytes.subarray(0, bytes.length >> 1));
+        await choose(browser.page, file);
+        const shown = await pageOutput(browser.page);
+        const fill = (text) => text.replace("{format}", format).replace("{name}", name);
+        assert.equal(shown.status.failed, true, `${language} ${name}`);
+        assert.ok(shown.status.text.startsWith(fill(statusText)), `${language} ${name}: ${shown.status.text}`);
+        assert.equal(shown.console, fill(consoleText), `${language} ${name}`);
+        assert.equal(shown.c, "");
+      }
+      assert.deepEqual(browser.errors, []);
+    } finally {
+      await browser.close();
+    }
   }
 });
 
