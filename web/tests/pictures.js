@@ -98,7 +98,7 @@ function gifImageData(codes, minCodeSize) {
     const block = packed.slice(i, i + 255);
     blocks.push(block.length, ...block);
   }
-  return { bytes: [...blocks, 0], packedLength: packed.length };
+  return [...blocks, 0];
 }
 
 function u16le(value) {
@@ -133,8 +133,7 @@ function makeGif({ width, height, indices, minCodeSize = 8, globalColours = null
   }
   if (transparent !== null) bytes.push(0x21, 0xf9, 4, 1, 0, 0, transparent, 0);
   bytes.push(0x2c, 0, 0, 0, 0, ...u16le(width), ...u16le(height), 0);
-  const data = gifImageData(codes, minCodeSize);
-  bytes.push(...data.bytes, 0x3b);
+  bytes.push(...gifImageData(codes, minCodeSize), 0x3b);
   return Buffer.from(bytes);
 }
 
