@@ -200,8 +200,17 @@
     }
     const { width, height, lit } = image;
     const { zoom, grid, bands } = state.preview;
-    const scale = zoom === "auto" ? Preview.fittingZoom(width, height, $("preview").clientWidth - 8, 480) : Number(zoom);
+    const scale = zoom === "auto" ? Preview.fittingZoom(width, height, ...previewRoom()) : Number(zoom);
     Preview.paint(canvas, { width, height, isOn: (i) => lit[i], on, off, zoom: scale, grid, bands });
+  }
+
+  // Width and height for each picture at the automatic zoom. On a narrow
+  // screen the preview stays in view above the controls, so both pictures
+  // share its width and take little of its height.
+  function previewRoom() {
+    const width = $("preview").clientWidth - 8;
+    if (!window.matchMedia("(max-width: 820px)").matches) return [width, 480];
+    return [(width - 12) / 2, window.innerHeight / 5];
   }
 
   // The one-bit image talvorin took, and what the panel shows from the
