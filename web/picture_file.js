@@ -130,7 +130,7 @@ const PictureFile = (() => {
   function completedGif(bytes) {
     return firstGifImage(bytes, (descriptor) => {
       let at = descriptor + 10 + (bytes[descriptor + 9] & 0x80 ? 3 << ((bytes[descriptor + 9] & 7) + 1) : 0) + 1;
-      if (at > bytes.length) return null;
+      if (at >= bytes.length) return null;
       while (at < bytes.length && bytes[at] !== 0) {
         const present = bytes.length - at - 1;
         if (bytes[at] > present) {
