@@ -66,8 +66,12 @@
         try {
           await runTools();
         } catch (error) {
-          // The page stays usable whatever went wrong with one picture.
+          // The page stays usable whatever went wrong with one picture, and
+          // says what when the preparation could not run.
           console.error(error);
+          if (PageState.preparing(state) && !state.prepared) {
+            state.prepared = { status: 1, messages: `${error.message}\n`, bmp: null, outputName: null };
+          }
           state.converted = null;
           state.panel = null;
         }

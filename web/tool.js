@@ -91,20 +91,26 @@ window.talvorin = (() => {
   // Calls an exported function with byte arguments copied into the module's
   // memory, and reads the answer block it returns.
   function call(module, name, inputs, numbers, read) {
-    const pointers = inputs.map((bytes) => {
-      if (bytes === null) return 0;
-      const pointer = module._malloc(Math.max(1, bytes.length));
-      module.HEAPU8.set(bytes, pointer);
-      return pointer;
-    });
+    const pointers = [];
     let answer = 0;
     try {
+      for (const bytes of inputs) pointers.push(bytes === null ? 0 : copyIn(module, bytes));
       answer = module[name](...numbers(pointers));
       if (!answer) throw new Error(`${name} ran out of memory`);
       return read(answerReader(module.HEAPU8, answer));
     } finally {
       for (const pointer of [...pointers, answer]) if (pointer) module._free(pointer);
     }
+  }
+
+  // The bytes in a block of the module's memory, which the caller frees.
+  // A heap that cannot grow any further answers no block: nothing may be
+  // written at 0.
+  function copyIn(module, bytes) {
+    const pointer = module._malloc(Math.max(1, bytes.length));
+    if (!pointer) throw new Error(`not enough memory for ${bytes.length.toLocaleString("en")} bytes`);
+    module.HEAPU8.set(bytes, pointer);
+    return pointer;
   }
 
   // 32-bit little-endian numbers and length-prefixed byte strings, in order.
@@ -137,11 +143,12 @@ window.talvorin = (() => {
       (answer) => ({ status: answer.number(), messages: answer.text(), bmp: answer.bytes(), outputName: answer.text() }));
   }
 
+  // The first bytes tell; the whole file would take its size in the heap.
   function looksLikeBmp(module, bytes) {
-    const at = module._malloc(Math.max(1, bytes.length));
+    const start = bytes.subarray(0, 64);
+    const at = copyIn(module, start);
     try {
-      module.HEAPU8.set(bytes, at);
-      return module._LooksLikeBmpFile(at, bytes.length) !== 0;
+      return module._LooksLikeBmpFile(at, start.length) !== 0;
     } finally {
       module._free(at);
     }

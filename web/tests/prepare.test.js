@@ -186,6 +186,16 @@ test("the module checks a picture handed over against its pixels, whatever their
       }
       return answers;
     });
+    // More than the heap can ever hold: refused before a byte is written.
+    const tooMuch = await browser.page.evaluate(async () => {
+      const pixels = new Uint8Array(2300 * 1024 * 1024);
+      const picture = { format: "PNG", width: 1, height: pixels.length / 4, pixels, limit: 0, tooLarge: false };
+      const refusal = await talvorin.prepare(new Uint8Array(8), [], "p.png", { picture }).then(() => "", (error) => error.message);
+      const after = await talvorin.prepare(new Uint8Array(8), [], "p.png",
+        { picture: { ...picture, height: 1, pixels: new Uint8Array(4) } });
+      return { refusal, after: after.status };
+    });
+    assert.deepEqual(tooMuch, { refusal: "not enough memory for 2,411,724,800 bytes", after: 0 });
     const mismatch = "p.png: corrupt or truncated picture (the decoded pixels do not match the picture's size)\n";
     assert.deepEqual(answers, [
       [1, mismatch],
