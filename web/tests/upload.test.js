@@ -288,6 +288,44 @@ test("a damaged picture is called corrupt or truncated, by the format its first 
   }
 });
 
+test("a picture too large for the page is refused from its header, before any decoding", async () => {
+  // Headers alone, each claiming 20000 x 20000 (400 megapixels).
+  const be32 = (value) => [value >>> 24, (value >> 16) & 255, (value >> 8) & 255, value & 255];
+  const le = (value, bytes) => Array.from({ length: bytes }, (_, i) => (value >>> (8 * i)) & 255);
+  const cases = [
+    ["huge.png", [0x89, 0x50, 0x4e, 0x47, 13, 10, 26, 10, ...be32(13), ...Buffer.from("IHDR"), ...be32(20000), ...be32(20000), 8, 6, 0, 0, 0]],
+    ["huge.jpg", [0xff, 0xd8, 0xff, 0xc0, 0, 17, 8, 20000 >> 8, 20000 & 255, 20000 >> 8, 20000 & 255, 3]],
+    ["huge.gif", [...Buffer.from("GIF89a"), ...le(20000, 2), ...le(20000, 2), 0, 0, 0]],
+    ["huge.webp", [...Buffer.from("RIFF"), ...le(22, 4), ...Buffer.from("WEBPVP8X"), ...le(10, 4), 0, 0, 0, 0, ...le(19999, 3), ...le(19999, 3)]],
+    ["huge.bmp", [...Buffer.from("BM"), ...le(54, 4), 0, 0, 0, 0, ...le(54, 4), ...le(40, 4), ...le(20000, 4), ...le(20000, 4), 1, 0, 24, 0, ...new Array(24).fill(0)]],
+  ];
+  const browser = await launch({ locale: "en-US" });
+  try {
+    await openPage(browser.page);
+    for (const [name, bytes] of cases) {
+      const file = path.join(folder, name);
+      fs.writeFileSync(file, Buffer.from(bytes));
+      await choose(browser.page, file);
+      if (name.endsWith(".bmp")) {
+        await browser.page.click("#prepare-bmp");
+        await settled(browser.page);
+      }
+      const shown = await pageOutput(browser.page);
+      assert.deepEqual(shown.status, { failed: true, text: "Picture too large: 20000 × 20000 pixels is more than the " +
+        "100,000,000 pixels this page can hold. Make it smaller first." }, name);
+      // The module reads a BMP itself, and says what the command says.
+      if (name.endsWith(".bmp")) {
+        assert.equal(shown.console, runNativePrepare(Buffer.from(bytes), ["--size", "128x64"], name).messages, name);
+      } else {
+        assert.match(shown.console, new RegExp(`^${name.replace(".", "\\.")}: picture too large to decode safely \\(`), name);
+      }
+    }
+    assert.deepEqual(browser.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
 test("the declaration wraps the tool's bytes, which stay as they are", async () => {
   const browser = await launch({ locale: "en-US" });
   const { page } = browser;
