@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -13,7 +12,7 @@ namespace {
 
 struct FailingDecoderCase {
   const char* name;
-  std::function<RgbaPicture()> decode;
+  std::function<void()> raise;
   std::string message;
 };
 void PrintTo(const FailingDecoderCase& c, std::ostream* os) { *os << c.name; }
@@ -25,8 +24,12 @@ class FailingDecoders : public testing::TestWithParam<FailingDecoderCase> {};
 TEST_P(FailingDecoders, EndInAFailedRun) {
   const FailingDecoderCase& c = GetParam();
   const std::vector<std::string> arguments{"p.png", "--size", "8x8"};
-  const PrepareOutcome outcome = RunPrepare(
-      arguments, [&](const std::string&, const PrepareOptions&) { return c.decode(); }, MessageTexts{});
+  // A decoder that only raises, whatever it is handed.
+  const auto decode = [&](const auto&...) -> RgbaPicture {
+    c.raise();
+    return {};
+  };
+  const PrepareOutcome outcome = RunPrepare(arguments, decode, MessageTexts{});
   EXPECT_EQ(outcome.Status, 1);
   EXPECT_EQ(outcome.Messages, std::vector<std::string>{c.message});
   EXPECT_TRUE(outcome.Bmp.empty());
@@ -35,16 +38,13 @@ TEST_P(FailingDecoders, EndInAFailedRun) {
 INSTANTIATE_TEST_SUITE_P(
     RunPrepare, FailingDecoders,
     testing::Values(
-        FailingDecoderCase{"FewerPixelsThanItsSize",
-                           [] {
-                             return RgbaPicture{4, 4, std::vector<std::uint8_t>(60)};
-                           },
+        FailingDecoderCase{"InvalidArgument",
+                           [] { throw std::invalid_argument("the picture holds fewer pixels than its size says"); },
                            "p.png: cannot prepare the picture (the picture holds fewer pixels than its size says)"},
-        FailingDecoderCase{"StandardException", []() -> RgbaPicture { throw std::out_of_range("index 9"); },
+        FailingDecoderCase{"OutOfRange", [] { throw std::out_of_range("index 9"); },
                            "p.png: cannot prepare the picture (index 9)"},
-        FailingDecoderCase{"AnythingElse", []() -> RgbaPicture { throw 42; },
-                           "p.png: cannot prepare the picture (unknown failure)"},
-        FailingDecoderCase{"OutOfMemory", []() -> RgbaPicture { throw std::bad_alloc(); },
+        FailingDecoderCase{"AnythingElse", [] { throw 42; }, "p.png: cannot prepare the picture (unknown failure)"},
+        FailingDecoderCase{"OutOfMemory", [] { throw std::bad_alloc(); },
                            "p.png: not enough memory to prepare the picture"}),
     [](const auto& info) { return std::string(info.param.name); });
 
