@@ -1,5 +1,6 @@
 #include "prepare_command/run.h"
 
+#include <exception>
 #include <new>
 
 #include "prepare/prepare.h"
@@ -85,5 +86,10 @@ PrepareOutcome RunPrepare(std::span<const std::string> arguments, const PictureD
     return Failure(FormatMessage(texts, MessageId::CorruptPicture, {input, error.what()}));
   } catch (const std::bad_alloc&) {
     return Failure(FormatMessage(texts, MessageId::OutOfMemory, {input}));
+  } catch (const std::exception& error) {
+    // Nothing else may escape: in the page it would abort the module.
+    return Failure(FormatMessage(texts, MessageId::CannotPrepare, {input, error.what()}));
+  } catch (...) {
+    return Failure(FormatMessage(texts, MessageId::CannotPrepare, {input, "unknown failure"}));
   }
 }

@@ -11,12 +11,12 @@ linux_build=$(realpath -m "${1:?usage: scripts/test_web.sh LINUX_BUILD [WEB_BUIL
 build=$(realpath -m "${2:-build/web}")
 
 # Chromium without its recommends; the IPA font so that Japanese renders;
-# ImageMagick for the test pictures; gcc checks the declaration; the
-# decoders' -dev packages for the native talvorin-prepare compared with;
-# the Arduino core, the IDE's build engine, simavr and Pillow run the
-# downloaded sketch.
+# ImageMagick and img2webp (webp) for the test pictures; gcc checks the
+# declaration; the decoders' -dev packages for the native talvorin-prepare
+# compared with; the Arduino core, the IDE's build engine, simavr and
+# Pillow run the downloaded sketch.
 bash scripts/install_missing.sh --no-install-recommends \
-  emscripten chromium fonts-ipafont-gothic imagemagick nodejs gcc \
+  emscripten chromium fonts-ipafont-gothic imagemagick webp nodejs gcc \
   pkg-config libpng-dev libjpeg-dev libgif-dev libwebp-dev \
   arduino-core-avr arduino-builder arduino-ctags gcc-avr avr-libc simavr libsimavr-dev libsimavrparts1 python3-pil
 # npm may come with nodejs itself; the Debian package is only the fallback.

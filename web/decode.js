@@ -51,14 +51,22 @@ const PictureDecoder = (() => {
     return new Uint8Array(context.getImageData(0, 0, bitmap.width, bitmap.height).data.buffer);
   }
 
-  // {width, height, pixels}, or null when the browser cannot read the file.
-  async function decode(bytes) {
-    let bitmap;
+  async function bitmapOf(bytes) {
     try {
-      bitmap = await createImageBitmap(new Blob([bytes]), bitmapOptions);
+      return await createImageBitmap(new Blob([bytes]), bitmapOptions);
     } catch {
       return null;
     }
+  }
+
+  // {width, height, pixels}, or null when the browser cannot read the file.
+  // A PNG or GIF cut short after its pixels is read as completed: the
+  // browser refuses it as it is, while showing it on a page.
+  async function decode(bytes) {
+    let bitmap = await bitmapOf(bytes);
+    const completed = bitmap ? null : PictureFile.completed(bytes);
+    if (completed) bitmap = await bitmapOf(completed);
+    if (!bitmap) return null;
     try {
       const { width, height } = bitmap;
       return { width, height, pixels: readThroughWebGl(bitmap) || readThroughCanvas(bitmap) };

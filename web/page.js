@@ -66,8 +66,12 @@
         try {
           await runTools();
         } catch (error) {
-          // The page stays usable whatever went wrong with one picture.
+          // The page stays usable whatever went wrong with one picture, and
+          // says what when the preparation could not run.
           console.error(error);
+          if (PageState.preparing(state) && !state.prepared) {
+            state.prepared = { status: 1, messages: `${error.message}\n`, bmp: null, outputName: null };
+          }
           state.converted = null;
           state.panel = null;
         }
@@ -103,8 +107,8 @@
     const bytes = new Uint8Array(await file.arrayBuffer());
     const name = file.name && !/[\/\0]/.test(file.name) ? file.name : "image.png";
     const isBmp = await talvorin.looksLikeBmp(bytes);
-    // Decoded once, for every run with other settings.
-    const picture = isBmp || !bytes.length ? null : await PictureDecoder.decode(bytes);
+    // Read once, for every run with other settings.
+    const picture = await talvorin.readPicture(bytes);
     state.source = { name, bytes, isBmp, picture };
     state.usePicture = false;
     if (!state.declaration.nameEdited) state.declaration.name = Declaration.nameFrom(name);
@@ -200,8 +204,17 @@
     }
     const { width, height, lit } = image;
     const { zoom, grid, bands } = state.preview;
-    const scale = zoom === "auto" ? Preview.fittingZoom(width, height, $("preview").clientWidth - 8, 480) : Number(zoom);
+    const scale = zoom === "auto" ? Preview.fittingZoom(width, height, ...previewRoom()) : Number(zoom);
     Preview.paint(canvas, { width, height, isOn: (i) => lit[i], on, off, zoom: scale, grid, bands });
+  }
+
+  // Width and height for each picture at the automatic zoom. On a narrow
+  // screen the preview stays in view above the controls, so both pictures
+  // share its width and take little of its height.
+  function previewRoom() {
+    const width = $("preview").clientWidth - 8;
+    if (!window.matchMedia("(max-width: 820px)").matches) return [width, 480];
+    return [(width - 12) / 2, window.innerHeight / 5];
   }
 
   // The one-bit image talvorin took, and what the panel shows from the

@@ -1,7 +1,9 @@
 // talvorin-prepare inside the page: the command's own run, with the
 // browser's decoding in place of the command's decoders for all but BMP.
 #include <emscripten/emscripten.h>
+#include <emscripten/heap.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -24,6 +26,34 @@ std::vector<std::string> Strings(const char* packed, int count) {
   return strings;
 }
 
+// A decoded picture sits in the heap twice, as handed over and as the
+// preparation's copy; the rest is room for the file and the preparation.
+constexpr std::uint64_t HeapBytesPerPixel = 8;
+constexpr std::uint64_t HeapReserve = 256u << 20;
+
+std::uint64_t PixelLimit() {
+  const std::uint64_t heap = emscripten_get_heap_max();
+  return std::min<std::uint64_t>(CommandPixelLimit, heap > HeapReserve ? (heap - HeapReserve) / HeapBytesPerPixel : 0);
+}
+
+// The browser's picture as the preparation takes it. A picture comes with
+// its format's name, and with no pixels when the browser could not decode
+// it or was not asked to, being too large (width and height then come from
+// the file's header, or are 0 when it does not tell).
+RgbaPicture BrowserPicture(const std::string& format, const std::uint8_t* pixels, std::size_t pixelsSize,
+                           std::uint64_t width, std::uint64_t height) {
+  if (format.empty()) throw DecodeError(DecodeFailure::NotAPicture, "");
+  if (width * height > PixelLimit()) {
+    throw DecodeError(DecodeFailure::TooLarge, std::to_string(width) + " x " + std::to_string(height) +
+                                                   " pixels, more than " + std::to_string(PixelLimit()));
+  }
+  if (pixels == nullptr) throw DecodeError(DecodeFailure::Corrupt, "the browser cannot decode this " + format);
+  if (width == 0 || height == 0 || width * height * 4 != pixelsSize) {
+    throw DecodeError(DecodeFailure::Corrupt, "the decoded pixels do not match the picture's size");
+  }
+  return RgbaPicture{static_cast<std::size_t>(width), static_cast<std::size_t>(height), {pixels, pixels + pixelsSize}};
+}
+
 }  // namespace
 
 extern "C" {
@@ -32,20 +62,23 @@ EMSCRIPTEN_KEEPALIVE int LooksLikeBmpFile(const std::uint8_t* file, std::size_t 
   return LooksLikeBmp({file, size});
 }
 
+// The most pixels a picture may have in the page: what the command takes,
+// as far as the heap can hold it.
+EMSCRIPTEN_KEEPALIVE double PagePixelLimit() { return static_cast<double>(PixelLimit()); }
+
 // Runs talvorin-prepare on its arguments. A BMP file is read here, as the
 // command reads it; any other picture comes decoded by the browser as
-// straight RGBA, top row first (pixels null when the browser could not
-// read it). Answers the status, the messages each ended by a line feed,
-// the BMP and the output file's name.
+// straight RGBA, top row first, pixelsSize bytes (see BrowserPicture).
+// Answers the status, the messages each ended by a line feed, the BMP and
+// the output file's name.
 EMSCRIPTEN_KEEPALIVE std::uint8_t* Prepare(const char* arguments, int count, const std::uint8_t* file,
-                                           std::size_t fileSize, const std::uint8_t* pixels, std::size_t width,
-                                           std::size_t height, int japanese) {
+                                           std::size_t fileSize, const char* format, const std::uint8_t* pixels,
+                                           std::size_t pixelsSize, std::uint32_t width, std::uint32_t height,
+                                           int japanese) {
   const std::span<const std::uint8_t> fileBytes{file, fileSize};
   const auto decode = [&](const std::string&, const PrepareOptions&) {
-    if (LooksLikeBmp(fileBytes)) return DecodeBmp(fileBytes, CommandPixelLimit);
-    if (pixels == nullptr) throw DecodeError(DecodeFailure::NotAPicture, "the browser cannot decode it");
-    if (width * height > CommandPixelLimit) throw DecodeError(DecodeFailure::TooLarge, "");
-    return RgbaPicture{width, height, {pixels, pixels + width * height * 4}};
+    if (LooksLikeBmp(fileBytes)) return DecodeBmp(fileBytes, static_cast<std::size_t>(PixelLimit()));
+    return BrowserPicture(format, pixels, pixelsSize, width, height);
   };
   const MessageTexts texts{japanese ? MessageLanguage::Japanese : MessageLanguage::English, true};
   const PrepareOutcome outcome = RunPrepare(Strings(arguments, count), decode, texts);

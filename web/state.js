@@ -88,11 +88,26 @@ const PageState = (() => {
     if (!state.source) return [];
     const lines = [];
     if (preparing(state)) {
-      lines.push(commandLine(["talvorin-prepare", state.source.name, ...prepareArguments(state.preparation)]));
+      const { name } = state.source;
+      const options = prepareArguments(state.preparation);
+      // A name like an option goes last, after "--"; talvorin takes its
+      // first argument as the file whatever it looks like.
+      const words = name.startsWith("-") ? [...options, "--", name] : [name, ...options];
+      lines.push(commandLine(["talvorin-prepare", ...words]));
     }
     const input = toolInputName(state);
     if (input) lines.push(commandLine(["talvorin", input, ...toolArguments(state.conversion)]));
     return lines;
+  }
+
+  // Why the preparation failed, as far as the picture read tells
+  // (talvorin.readPicture); otherwise its messages say.
+  function preparationFailure(picture) {
+    const { format, width, height, pixels, limit, tooLarge } = picture;
+    if (!format) return { key: "notAPicture", failed: true };
+    if (tooLarge) return { key: "tooLarge", values: { width, height, limit: limit.toLocaleString("en") }, failed: true };
+    if (!pixels && format !== "BMP") return { key: "corruptPicture", values: { format }, failed: true };
+    return { key: "prepareFailed", failed: true };
   }
 
   // The line that says how it went: {key, values, failed}.
@@ -102,9 +117,7 @@ const PageState = (() => {
     if (source.bytes.length === 0) return { key: "empty", failed: true };
     if (preparing(state)) {
       if (!prepared) return { key: "working" };
-      if (prepared.status !== 0) {
-        return { key: source.isBmp || source.picture ? "prepareFailed" : "undecodable", failed: true };
-      }
+      if (prepared.status !== 0) return preparationFailure(source.picture);
     }
     if (!converted) return { key: "working" };
     if (converted.status !== 0 || !panel) {

@@ -3,6 +3,7 @@
 //   in-memory file system and answers {status, console, output, outputName};
 // - talvorin.prepare(bytes, args, name, {language}) runs talvorin-prepare
 //   on the picture and answers {status, messages, bmp, outputName};
+// - talvorin.readPicture(bytes) says what the picture is and decodes it;
 // - talvorin.decodeMmp(text) reads converted bytes as talvorin-view does;
 // - talvorin.limits is the largest image talvorin converts.
 "use strict";
@@ -90,20 +91,26 @@ window.talvorin = (() => {
   // Calls an exported function with byte arguments copied into the module's
   // memory, and reads the answer block it returns.
   function call(module, name, inputs, numbers, read) {
-    const pointers = inputs.map((bytes) => {
-      if (bytes === null) return 0;
-      const pointer = module._malloc(Math.max(1, bytes.length));
-      module.HEAPU8.set(bytes, pointer);
-      return pointer;
-    });
+    const pointers = [];
     let answer = 0;
     try {
+      for (const bytes of inputs) pointers.push(bytes === null ? 0 : copyIn(module, bytes));
       answer = module[name](...numbers(pointers));
       if (!answer) throw new Error(`${name} ran out of memory`);
       return read(answerReader(module.HEAPU8, answer));
     } finally {
       for (const pointer of [...pointers, answer]) if (pointer) module._free(pointer);
     }
+  }
+
+  // The bytes in a block of the module's memory, which the caller frees.
+  // A heap that cannot grow any further answers no block: nothing may be
+  // written at 0.
+  function copyIn(module, bytes) {
+    const pointer = module._malloc(Math.max(1, bytes.length));
+    if (!pointer) throw new Error(`not enough memory for ${bytes.length.toLocaleString("en")} bytes`);
+    module.HEAPU8.set(bytes, pointer);
+    return pointer;
   }
 
   // 32-bit little-endian numbers and length-prefixed byte strings, in order.
@@ -128,29 +135,50 @@ window.talvorin = (() => {
     const words = [...args, "--", name].map((word) => encoder.encode(`${word}\0`));
     const packed = new Uint8Array(words.reduce((sum, word) => sum + word.length, 0));
     words.reduce((at, word) => (packed.set(word, at), at + word.length), 0);
-    return call(module, "_Prepare", [packed, bytes, picture && picture.pixels],
-      ([argumentsAt, fileAt, pixelsAt]) => [argumentsAt, words.length, fileAt, bytes.length, pixelsAt,
-        picture ? picture.width : 0, picture ? picture.height : 0, language === "ja" ? 1 : 0],
+    // The module reads a BMP itself; any other file stays out of its heap.
+    const file = picture.format === "BMP" ? bytes : new Uint8Array(0);
+    return call(module, "_Prepare", [packed, file, encoder.encode(`${picture.format}\0`), picture.pixels],
+      ([argumentsAt, fileAt, formatAt, pixelsAt]) => [argumentsAt, words.length, fileAt, file.length, formatAt,
+        pixelsAt, picture.pixels ? picture.pixels.length : 0, picture.width, picture.height, language === "ja" ? 1 : 0],
       (answer) => ({ status: answer.number(), messages: answer.text(), bmp: answer.bytes(), outputName: answer.text() }));
   }
 
+  // The first bytes tell; the whole file would take its size in the heap.
   function looksLikeBmp(module, bytes) {
-    const at = module._malloc(Math.max(1, bytes.length));
+    const start = bytes.subarray(0, 64);
+    const at = copyIn(module, start);
     try {
-      module.HEAPU8.set(bytes, at);
-      return module._LooksLikeBmpFile(at, bytes.length) !== 0;
+      return module._LooksLikeBmpFile(at, start.length) !== 0;
     } finally {
       module._free(at);
     }
   }
 
+  // The picture as the preparation takes it: {format, width, height,
+  // pixels, limit, tooLarge}. The format is what the first bytes say (""
+  // for none that the command reads). The browser decodes all but a BMP,
+  // unless the header's size is beyond the limit, the most pixels that the
+  // module can hold; pixels stay null where it does not decode them or
+  // cannot.
+  async function readPicture(bytes) {
+    const module = await ready;
+    const limit = module._PagePixelLimit();
+    const header = PictureFile.header(bytes);
+    const isBmp = looksLikeBmp(module, bytes);
+    if (!header || (header.format === "BMP") !== isBmp) {
+      return { format: "", width: 0, height: 0, pixels: null, limit, tooLarge: false };
+    }
+    const tooLarge = header.width * header.height > limit;
+    const decoded = isBmp || tooLarge ? null : await PictureDecoder.decode(bytes);
+    return { ...header, pixels: null, ...decoded, limit, tooLarge };
+  }
+
   // Same arguments as the command, the picture's file name apart; messages
-  // come in English unless language is "ja". A caller that has decoded the
-  // picture already (PictureDecoder.decode) may hand it over.
+  // come in English unless language is "ja". A caller that has read the
+  // picture already (readPicture) may hand it over.
   async function prepare(bytes, args = [], name = "image.png", { language = "en", picture } = {}) {
     checkCall(bytes, args, name);
-    const module = await ready;
-    if (picture === undefined) picture = looksLikeBmp(module, bytes) ? null : await PictureDecoder.decode(bytes);
+    if (picture === undefined) picture = await readPicture(bytes);
     return enqueue((module) => {
       const answer = runPrepare(module, bytes, picture, args, name, language);
       // --help and --version write no file.
@@ -171,7 +199,7 @@ window.talvorin = (() => {
   const limits = ready.then((module) => ({ width: module._MaxWidth(), height: module._MaxHeight() }));
 
   return {
-    convert, prepare, decodeMmp, limits,
+    convert, prepare, readPicture, decodeMmp, limits,
     looksLikeBmp: async (bytes) => looksLikeBmp(await ready, bytes),
     ready: ready.then(() => undefined),
   };

@@ -77,7 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
                        o.Background = BackgroundColour::Black;
                      })},
         AcceptedCase{{"-o", "out.bmp", "p.png"}, {}, "p.png", "out.bmp"},
-        AcceptedCase{{"--", "-dash.png"}, {}, "-dash.png"}, AcceptedCase{{"-"}, {}, "-"}));
+        AcceptedCase{{"--", "-dash.png"}, {}, "-dash.png"},
+        AcceptedCase{{"--size", "64x32", "--", "-dash.png"},
+                     With([](auto& o) {
+                       o.Size = {64, 32};
+                     }),
+                     "-dash.png"},
+        AcceptedCase{{"-"}, {}, "-"}));
 
 struct RefusedCase {
   std::vector<std::string> arguments;

@@ -71,3 +71,35 @@ test("the page fits a 360 px window and a desktop one; screenshots beside it", a
     }
   }
 });
+
+test("on a phone the preview stays in view down to the last control; screenshots beside it", async () => {
+  const folder = path.join(path.dirname(pagePath), "screenshots");
+  fs.mkdirSync(folder, { recursive: true });
+  const browser = await launch({ locale: "ja-JP", viewport: { width: 390, height: 844 }, isMobile: true, hasTouch: true });
+  const { page } = browser;
+  try {
+    await openPage(page);
+    await page.setInputFiles("#file", path.join(repository, "samples/logo.bmp"));
+    await page.click("#prepare-bmp");
+    await page.waitForFunction(() => document.getElementById("result").getAttribute("aria-busy") === "false");
+    // The first control, one in the middle, and the last one that changes the preview.
+    for (const id of ["preset", "dithering", "per-line-width"]) {
+      await page.locator(`#${id}`).scrollIntoViewIfNeeded();
+      const boxes = await page.evaluate((control) => [control, "prepared-canvas", "panel-canvas"].map((name) => {
+        const { top, bottom, left, right } = document.getElementById(name).getBoundingClientRect();
+        return { name, top, bottom, left, right };
+      }), id);
+      for (const { name, top, bottom, left, right } of boxes) {
+        assert.ok(bottom > top && right > left, `${id}: ${name} has no size`);
+        assert.ok(top >= 0 && bottom <= 844 && left >= 0 && right <= 390, `${id}: ${name} out of view (${top}-${bottom})`);
+      }
+      // The control is not hidden under the preview.
+      const [control, , panel] = boxes;
+      assert.ok(control.top >= panel.bottom, `${id} lies under the preview`);
+      await page.screenshot({ path: path.join(folder, `page-phone-${id}.png`) });
+    }
+    assert.deepEqual(browser.errors, []);
+  } finally {
+    await browser.close();
+  }
+});

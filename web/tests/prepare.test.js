@@ -163,6 +163,54 @@ test("a file that is no picture, empty or cut short fails as the command's does"
   }
 });
 
+test("the module checks a picture handed over against its pixels, whatever their number", async () => {
+  const browser = await launch();
+  try {
+    await openPage(browser.page);
+    const answers = await browser.page.evaluate(async () => {
+      const picture = (width, height, length) =>
+        ({ format: "PNG", width, height, pixels: new Uint8Array(length), limit: 0, tooLarge: false });
+      const cases = [
+        picture(4, 4, 60),
+        picture(4, 4, 68),
+        // width x height x 4 is 2^32 + 16, or 16 in 32-bit arithmetic.
+        picture(0x40000001, 4, 16),
+        picture(65536, 65536, 0),
+        picture(0, 4, 0),
+        picture(4, 4, 64),
+      ];
+      const answers = [];
+      for (const given of cases) {
+        const answer = await talvorin.prepare(new Uint8Array(8), [], "p.png", { picture: given });
+        answers.push([answer.status, answer.messages]);
+      }
+      return answers;
+    });
+    // More than the heap can ever hold: refused before a byte is written.
+    const tooMuch = await browser.page.evaluate(async () => {
+      const pixels = new Uint8Array(2300 * 1024 * 1024);
+      const picture = { format: "PNG", width: 1, height: pixels.length / 4, pixels, limit: 0, tooLarge: false };
+      const refusal = await talvorin.prepare(new Uint8Array(8), [], "p.png", { picture }).then(() => "", (error) => error.message);
+      const after = await talvorin.prepare(new Uint8Array(8), [], "p.png",
+        { picture: { ...picture, height: 1, pixels: new Uint8Array(4) } });
+      return { refusal, after: after.status };
+    });
+    assert.deepEqual(tooMuch, { refusal: "not enough memory for 2,411,724,800 bytes", after: 0 });
+    const mismatch = "p.png: corrupt or truncated picture (the decoded pixels do not match the picture's size)\n";
+    assert.deepEqual(answers, [
+      [1, mismatch],
+      [1, mismatch],
+      [1, "p.png: picture too large to decode safely (1073741825 x 4 pixels, more than 100000000)\n"],
+      [1, "p.png: picture too large to decode safely (65536 x 65536 pixels, more than 100000000)\n"],
+      [1, mismatch],
+      [0, "p.bmp: written, 4 x 4 pixels\n"],
+    ]);
+    assert.deepEqual(browser.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
 test("in Japanese, the page's messages are the command's in a Japanese locale", async () => {
   const browser = await launch();
   try {

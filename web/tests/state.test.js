@@ -39,7 +39,10 @@ test("each conversion control stands for a talvorin switch", () => {
   }
 });
 
-function stateWith({ name = "photo.png", bytes = [1, 2, 3], isBmp = false, picture = {}, ...rest }) {
+// What talvorin.readPicture answers for a decoded picture.
+const decoded = { format: "PNG", width: 3, height: 1, pixels: new Uint8Array(12), limit: 1000, tooLarge: false };
+
+function stateWith({ name = "photo.png", bytes = [1, 2, 3], isBmp = false, picture = decoded, ...rest }) {
   return { ...PageState.initial("en"), source: { name, bytes: Uint8Array.from(bytes), isBmp, picture }, ...rest };
 }
 const preparedAs = (outputName) => ({ status: 0, messages: "", bmp: new Uint8Array(62), outputName });
@@ -58,6 +61,10 @@ test("the command lines do what the page does, quoted for a shell", () => {
       ["talvorin logo.bmp /DEC"]],
     [stateWith({ name: "logo.bmp", isBmp: true, usePicture: true, prepared: preparedAs("logo-1bit.bmp") }),
       ["talvorin-prepare logo.bmp --size 128x64", "talvorin logo-1bit.bmp"]],
+    // A name like an option would be read as one.
+    [stateWith({ name: "-x.png", prepared: preparedAs("-x.bmp") }),
+      ["talvorin-prepare --size 128x64 -- -x.png", "talvorin -x.bmp"]],
+    [stateWith({ name: "-", preparation: withPreparation({ exact: false }) }), ["talvorin-prepare -- -"]],
   ];
   for (const [state, expected] of cases) assert.deepEqual(PageState.commandLines(state), expected);
 });
@@ -66,13 +73,18 @@ test("the status line tells each outcome apart", () => {
   const converted = (status, length = 8) => ({ status, console: "", output: status === 0 ? new Uint8Array(length) : null });
   const panel = (lit) => ({ width: lit.length, height: 1, lit: Uint8Array.from(lit) });
   const bmp = { name: "logo.bmp", isBmp: true };
+  const notDecoded = { ...decoded, format: "WebP", width: 20000, height: 10000, pixels: null, limit: 100000000 };
+  const bmpRead = { ...notDecoded, format: "BMP" };
   const reverse = { ...PageState.initial("en").conversion, reverse: true };
   const cases = [
     ["noPicture", PageState.initial("en")],
     ["empty", stateWith({ bytes: [] })],
-    ["undecodable", stateWith({ picture: null, prepared: { status: 1 } })],
+    ["notAPicture", stateWith({ picture: { ...notDecoded, format: "" }, prepared: { status: 1 } })],
+    ["corruptPicture", stateWith({ picture: notDecoded, prepared: { status: 1 } })],
+    ["tooLarge", stateWith({ picture: { ...notDecoded, tooLarge: true }, prepared: { status: 1 } })],
+    ["tooLarge", stateWith({ ...bmp, usePicture: true, picture: { ...bmpRead, tooLarge: true }, prepared: { status: 1 } })],
     ["prepareFailed", stateWith({ prepared: { status: 1 } })],
-    ["prepareFailed", stateWith({ ...bmp, usePicture: true, picture: null, prepared: { status: 1 } })],
+    ["prepareFailed", stateWith({ ...bmp, usePicture: true, picture: bmpRead, prepared: { status: 1 } })],
     ["failed", stateWith({ prepared: preparedAs("photo.bmp"), converted: converted(1) })],
     ["bmpRefused", stateWith({ ...bmp, converted: converted(1) })],
     ["noBlack", stateWith({ ...bmp, converted: converted(0), panel: panel([0, 0]) })],
@@ -90,6 +102,15 @@ test("the status line tells each outcome apart", () => {
   }
   assert.deepEqual(PageState.status(stateWith({ ...bmp, converted: converted(0, 6), panel: panel([0, 1]) })).values,
     { bytes: 6, width: 2, height: 1 });
+  // The picture's format and size fill the failure's text in either language.
+  const filled = (language, status) =>
+    TEXTS[language][status.key].replace(/\{(\w+)\}/g, (_, name) => status.values[name]);
+  for (const language of ["en", "ja"]) {
+    const corrupt = filled(language, PageState.status(stateWith({ picture: notDecoded, prepared: { status: 1 } })));
+    assert.match(corrupt, /WebP/);
+    const large = filled(language, PageState.status(stateWith({ picture: { ...notDecoded, tooLarge: true }, prepared: { status: 1 } })));
+    assert.match(large, /20000 × 10000 .*100,000,000/);
+  }
 });
 
 test("number fields hold a whole number within their bounds", () => {

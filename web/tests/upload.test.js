@@ -192,8 +192,8 @@ test("a failure says what to do and leaves the page usable", async () => {
     assert.deepEqual((await pageOutput(page)).status, { text: "The file is empty. Choose a picture file.", failed: true });
     await choose(page, notes);
     let shown = await pageOutput(page);
-    assert.match(shown.status.text, /cannot read this file as a picture/);
-    assert.match(shown.console, /notes\.txt/);
+    assert.match(shown.status.text, /^Not a picture/);
+    assert.equal(shown.console, "notes.txt: not a PNG, JPEG, GIF, WebP or BMP picture\n");
     assert.equal(shown.c, "");
     await set(page, 'input[name="size"][value="own"]', true);
 
@@ -242,6 +242,84 @@ test("a failure says what to do and leaves the page usable", async () => {
     shown = await pageOutput(page);
     assert.equal(shown.status.failed, false);
     assert.deepEqual([litPixels(shown.c).width, litPixels(shown.c).height], [320, 240]);
+    assert.deepEqual(browser.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("a damaged picture is called corrupt or truncated, by the format its first bytes show", async () => {
+  const whole = (name, format) => {
+    const file = path.join(folder, name);
+    magick([photo, "-resize", "80x60", `${format}:${file}`]);
+    return fs.readFileSync(file);
+  };
+  const cases = [
+    ["cut.png", whole("whole.png", "PNG24"), "PNG"],
+    ["cut.jpg", whole("whole.jpg", "JPEG"), "JPEG"],
+    ["cut.gif", whole("whole.gif", "GIF"), "GIF"],
+    ["cut.webp", whole("whole.webp", "WEBP"), "WebP"],
+  ];
+  for (const [language, locale, statusText, consoleText] of [
+    ["en", "en-US", "Corrupt or truncated picture: the file starts as a {format} picture",
+      "{name}: corrupt or truncated picture (the browser cannot decode this {format})\n"],
+    ["ja", "ja-JP", "画像が壊れているか途中で切れています: {format} の画像として始まっています",
+      "{name}: 画像が壊れているか途中で切れています (the browser cannot decode this {format})\n"],
+  ]) {
+    const browser = await launch({ locale });
+    try {
+      await openPage(browser.page);
+      for (const [name, bytes, format] of cases) {
+        // Half the file: the header is there, half the pixels are not.
+        const file = path.join(folder, name);
+        fs.writeFileSync(file, bytes.subarray(0, bytes.length >> 1));
+        await choose(browser.page, file);
+        const shown = await pageOutput(browser.page);
+        const fill = (text) => text.replace("{format}", format).replace("{name}", name);
+        assert.equal(shown.status.failed, true, `${language} ${name}`);
+        assert.ok(shown.status.text.startsWith(fill(statusText)), `${language} ${name}: ${shown.status.text}`);
+        assert.equal(shown.console, fill(consoleText), `${language} ${name}`);
+        assert.equal(shown.c, "");
+      }
+      assert.deepEqual(browser.errors, []);
+    } finally {
+      await browser.close();
+    }
+  }
+});
+
+test("a picture too large for the page is refused from its header, before any decoding", async () => {
+  // Headers alone, each claiming 20000 x 20000 (400 megapixels).
+  const be32 = (value) => [value >>> 24, (value >> 16) & 255, (value >> 8) & 255, value & 255];
+  const le = (value, bytes) => Array.from({ length: bytes }, (_, i) => (value >>> (8 * i)) & 255);
+  const cases = [
+    ["huge.png", [0x89, 0x50, 0x4e, 0x47, 13, 10, 26, 10, ...be32(13), ...Buffer.from("IHDR"), ...be32(20000), ...be32(20000), 8, 6, 0, 0, 0]],
+    ["huge.jpg", [0xff, 0xd8, 0xff, 0xc0, 0, 17, 8, 20000 >> 8, 20000 & 255, 20000 >> 8, 20000 & 255, 3]],
+    ["huge.gif", [...Buffer.from("GIF89a"), ...le(20000, 2), ...le(20000, 2), 0, 0, 0]],
+    ["huge.webp", [...Buffer.from("RIFF"), ...le(22, 4), ...Buffer.from("WEBPVP8X"), ...le(10, 4), 0, 0, 0, 0, ...le(19999, 3), ...le(19999, 3)]],
+    ["huge.bmp", [...Buffer.from("BM"), ...le(54, 4), 0, 0, 0, 0, ...le(54, 4), ...le(40, 4), ...le(20000, 4), ...le(20000, 4), 1, 0, 24, 0, ...new Array(24).fill(0)]],
+  ];
+  const browser = await launch({ locale: "en-US" });
+  try {
+    await openPage(browser.page);
+    for (const [name, bytes] of cases) {
+      const file = path.join(folder, name);
+      fs.writeFileSync(file, Buffer.from(bytes));
+      await choose(browser.page, file);
+      if (name.endsWith(".bmp")) {
+        await browser.page.click("#prepare-bmp");
+        await settled(browser.page);
+      }
+      const shown = await pageOutput(browser.page);
+      assert.deepEqual(shown.status, { failed: true, text: "Picture too large: 20000 × 20000 pixels is more than the " +
+        "100,000,000 pixels this page can hold. Make it smaller first." }, name);
+      // The module reads a BMP itself, and says what the command says.
+      if (name.endsWith(".bmp")) {
+        assert.equal(shown.console, runNativePrepare(Buffer.from(bytes), ["--size", "128x64"], name).messages, name);
+      } else {
+        assert.match(shown.console, new RegExp(`^${name.replace(".", "\\.")}: picture too large to decode safely \\(`), name);
+      }
+    }
     assert.deepEqual(browser.errors, []);
   } finally {
     await browser.close();
