@@ -1,0 +1,232 @@
+#include "prepare_command/option_table.h"
+
+#include <charconv>
+
+#include "convert/mmp_layout.h"
+
+namespace {
+
+using Id = MessageId;
+
+constexpr std::string_view ScaleWords[] = {"fit", "stretch", "none"};
+constexpr ScaleMode Scales[] = {ScaleMode::Fit, ScaleMode::Stretch, ScaleMode::None};
+constexpr std::string_view RotateWords[] = {"0", "90", "180", "270"};
+constexpr std::string_view DitherWords[] = {"none", "floyd-steinberg", "atkinson", "ordered"};
+constexpr DitherMethod Dithers[] = {DitherMethod::None, DitherMethod::FloydSteinberg, DitherMethod::Atkinson,
+                                    DitherMethod::Ordered};
+constexpr std::string_view BackgroundWords[] = {"white", "black"};
+constexpr std::string_view AutoWord[] = {"auto"};
+
+PrepareOptions& Of(PrepareArguments& arguments) { return arguments.Options; }
+
+constexpr PrepareOption Table[] = {
+    {"--size",
+     "",
+     OptionValue::Size,
+     {},
+     1,
+     static_cast<int>(MmpMaxWidth),
+     static_cast<int>(MmpMaxHeight),
+     Id::HelpSize,
+     Id::BadSize,
+     [](PrepareArguments& a, const ReadValue& v) {
+       Of(a).Size = PictureSize{static_cast<std::size_t>(v.First), static_cast<std::size_t>(v.Second)};
+     },
+     ""},
+    {"--scale", "", OptionValue::Word, ScaleWords, 0, 0, 0, Id::HelpScale, Id::BadScale,
+     [](PrepareArguments& a, const ReadValue& v) { Of(a).Scale = Scales[*v.Word]; }, "fit"},
+    {"--rotate", "", OptionValue::Word, RotateWords, 0, 0, 0, Id::HelpRotate, Id::BadRotate,
+     [](PrepareArguments& a, const ReadValue& v) { Of(a).QuarterTurns = static_cast<int>(*v.Word); }, "0"},
+    {"--flip-x",
+     "",
+     OptionValue::None,
+     {},
+     0,
+     0,
+     0,
+     Id::HelpFlipX,
+     Id::UnknownOption,
+     [](PrepareArguments& a, const ReadValue&) { Of(a).FlipX = true; },
+     ""},
+    {"--flip-y",
+     "",
+     OptionValue::None,
+     {},
+     0,
+     0,
+     0,
+     Id::HelpFlipY,
+     Id::UnknownOption,
+     [](PrepareArguments& a, const ReadValue&) { Of(a).FlipY = true; },
+     ""},
+    {"--levels", "", OptionValue::Pair, AutoWord, 0, 255, 0, Id::HelpLevels, Id::BadLevels,
+     [](PrepareArguments& a, const ReadValue& v) {
+       ToneOptions& tone = Of(a).Tone;
+       tone.AutoLevels = v.Word.has_value();
+       tone.Black = v.Word ? 0 : v.First;
+       tone.White = v.Word ? 255 : v.Second;
+     },
+     ""},
+    {"--brightness",
+     "",
+     OptionValue::Number,
+     {},
+     -255,
+     255,
+     0,
+     Id::HelpBrightness,
+     Id::BadBrightness,
+     [](PrepareArguments& a, const ReadValue& v) { Of(a).Tone.Brightness = v.First; },
+     "0"},
+    {"--contrast",
+     "",
+     OptionValue::Number,
+     {},
+     -100,
+     100,
+     0,
+     Id::HelpContrast,
+     Id::BadContrast,
+     [](PrepareArguments& a, const ReadValue& v) { Of(a).Tone.Contrast = v.First; },
+     "0"},
+    {"--gamma",
+     "",
+     OptionValue::Hundredths,
+     {},
+     10,
+     1000,
+     0,
+     Id::HelpGamma,
+     Id::BadGamma,
+     [](PrepareArguments& a, const ReadValue& v) { Of(a).Tone.GammaHundredths = v.First; },
+     "1"},
+    {"--threshold", "", OptionValue::Number, AutoWord, 1, 255, 0, Id::HelpThreshold, Id::BadThreshold,
+     [](PrepareArguments& a, const ReadValue& v) {
+       Of(a).Threshold = v.Word ? std::nullopt : std::optional<int>(v.First);
+     },
+     "auto"},
+    {"--dither", "", OptionValue::Word, DitherWords, 0, 0, 0, Id::HelpDither, Id::BadDither,
+     [](PrepareArguments& a, const ReadValue& v) { Of(a).Dither = Dithers[*v.Word]; }, "none"},
+    {"--invert",
+     "",
+     OptionValue::None,
+     {},
+     0,
+     0,
+     0,
+     Id::HelpInvert,
+     Id::UnknownOption,
+     [](PrepareArguments& a, const ReadValue&) { Of(a).Invert = true; },
+     ""},
+    {"--background", "", OptionValue::Word, BackgroundWords, 0, 0, 0, Id::HelpBackground, Id::BadBackground,
+     [](PrepareArguments& a, const ReadValue& v) {
+       Of(a).Background = *v.Word == 0 ? BackgroundColour::White : BackgroundColour::Black;
+     },
+     "white"},
+    {"-o",
+     "",
+     OptionValue::Text,
+     {},
+     0,
+     0,
+     0,
+     Id::HelpOutput,
+     Id::MissingValue,
+     [](PrepareArguments& a, const ReadValue& v) { a.Output = std::string(v.Text); },
+     ""},
+    {"--help",
+     "-h",
+     OptionValue::None,
+     {},
+     0,
+     0,
+     0,
+     Id::HelpHelp,
+     Id::UnknownOption,
+     [](PrepareArguments& a, const ReadValue&) { a.Action = PrepareAction::Help; },
+     ""},
+    {"--version",
+     "",
+     OptionValue::None,
+     {},
+     0,
+     0,
+     0,
+     Id::HelpVersion,
+     Id::UnknownOption,
+     [](PrepareArguments& a, const ReadValue&) { a.Action = PrepareAction::Version; },
+     ""},
+};
+
+// Decimal digits, with a minus sign where negative numbers are allowed.
+std::optional<int> Whole(std::string_view text, bool signedNumber) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || (text.front() == '-' && !signedNumber) || error != std::errc{} || stop != end) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<int> InRange(std::optional<int> value, int min, int max) {
+  return value && *value >= min && *value <= max ? value : std::nullopt;
+}
+
+// "2", "2.5" or "0.45" in hundredths.
+std::optional<int> Hundredths(std::string_view text) {
+  const std::size_t point = text.find('.');
+  const std::string_view decimals = point == std::string_view::npos ? "" : text.substr(point + 1);
+  const auto whole = InRange(Whole(text.substr(0, point), false), 0, 1'000'000);
+  if (!whole || decimals.size() > 2 || (point != std::string_view::npos && decimals.empty())) return std::nullopt;
+  const auto fraction = decimals.empty() ? std::optional<int>(0) : Whole(decimals, false);
+  if (!fraction) return std::nullopt;
+  return *whole * 100 + *fraction * (decimals.size() == 1 ? 10 : 1);
+}
+
+// Two whole numbers split at the separator, each within its range.
+std::optional<ReadValue> Two(std::string_view text, std::string_view separators, int min, int max, int secondMax) {
+  const std::size_t at = text.find_first_of(separators);
+  if (at == std::string_view::npos) return std::nullopt;
+  const auto first = InRange(Whole(text.substr(0, at), false), min, max);
+  const auto second = InRange(Whole(text.substr(at + 1), false), min, secondMax);
+  if (!first || !second) return std::nullopt;
+  return ReadValue{std::nullopt, *first, *second, text};
+}
+
+}  // namespace
+
+std::span<const PrepareOption> PrepareOptionTable() { return Table; }
+
+const PrepareOption* FindPrepareOption(std::string_view name) {
+  for (const PrepareOption& option : Table) {
+    if (name == option.Name || (!option.Alias.empty() && name == option.Alias)) return &option;
+  }
+  return nullptr;
+}
+
+std::optional<ReadValue> ReadOptionValue(const PrepareOption& option, std::string_view text) {
+  for (std::size_t i = 0; i < option.Words.size(); ++i) {
+    if (text == option.Words[i]) return ReadValue{i, 0, 0, text};
+  }
+  switch (option.Value) {
+    case OptionValue::None:
+    case OptionValue::Word:
+      return std::nullopt;
+    case OptionValue::Text:
+      return text.empty() ? std::nullopt : std::optional(ReadValue{std::nullopt, 0, 0, text});
+    case OptionValue::Number:
+    case OptionValue::Hundredths: {
+      const auto number = InRange(option.Value == OptionValue::Number ? Whole(text, option.Min < 0) : Hundredths(text),
+                                  option.Min, option.Max);
+      return number ? std::optional(ReadValue{std::nullopt, *number, 0, text}) : std::nullopt;
+    }
+    case OptionValue::Size:
+      return Two(text, "xX", option.Min, option.Max, option.SecondMax);
+    case OptionValue::Pair: {
+      const auto pair = Two(text, ",", option.Min, option.Max, option.Max);
+      return pair && pair->First < pair->Second ? pair : std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
