@@ -22,11 +22,20 @@ const PageState = (() => {
         flipY: false,
         autoThreshold: true,
         threshold: 128,
+        levels: "none", // or "auto", or "given": from levelsBlack to levelsWhite
+        levelsBlack: 0,
+        levelsWhite: 255,
+        brightness: 0,
+        contrast: 0,
+        gamma: 1,
         dither: "none",
-        invert: false,
         background: "white",
       },
-      conversion: { reverse: false, decimal: false, noMonoMap: false, perLineWidth: true, perLine: 16 },
+      // Which parts of the picture the panel lights. On an OLED a photo
+      // looks like itself only when its bright parts glow, so that is the
+      // default; talvorin itself lights the black pixels.
+      lights: "bright",
+      conversion: { decimal: false, noMonoMap: false, perLineWidth: true, perLine: 16 },
       preview: { zoom: "auto", grid: true, bands: false },
       declaration: { name: "image", nameEdited: false, memory: "", defines: true, sketchPanelHeight: 64 },
       prepared: null, // talvorin.prepare's answer
@@ -40,8 +49,17 @@ const PageState = (() => {
     return Boolean(state.source) && (!state.source.isBmp || state.usePicture);
   }
 
+  // Whether the bright parts are lit by inverting the prepared picture
+  // (its padding stays unlit), or by /REV on a BMP converted as it is.
+  function inverting(state) {
+    return state.lights === "bright" && preparing(state);
+  }
+  function reversing(state) {
+    return state.lights === "bright" && !preparing(state);
+  }
+
   // talvorin-prepare's options for the settings; defaults are left out.
-  function prepareArguments(p) {
+  function prepareArguments(p, invert = false) {
     const args = [];
     if (p.exact) {
       args.push("--size", `${p.width}x${p.height}`);
@@ -50,21 +68,33 @@ const PageState = (() => {
     if (p.rotate) args.push("--rotate", String(p.rotate));
     if (p.flipX) args.push("--flip-x");
     if (p.flipY) args.push("--flip-y");
+    if (p.levels === "auto") args.push("--levels", "auto");
+    if (p.levels === "given") args.push("--levels", `${p.levelsBlack},${p.levelsWhite}`);
+    if (p.brightness) args.push("--brightness", String(p.brightness));
+    if (p.contrast) args.push("--contrast", String(p.contrast));
+    if (p.gamma !== 1) args.push("--gamma", String(p.gamma));
     if (!p.autoThreshold) args.push("--threshold", String(p.threshold));
     if (p.dither !== "none") args.push("--dither", p.dither);
-    if (p.invert) args.push("--invert");
+    if (invert) args.push("--invert");
     if (p.background !== "white") args.push("--background", p.background);
     return args;
   }
 
   // talvorin's switches for the settings.
-  function toolArguments(c) {
+  function toolArguments(c, reverse = false) {
     const args = [];
-    if (c.reverse) args.push("/REV");
+    if (reverse) args.push("/REV");
     if (c.decimal) args.push("/DEC");
     if (c.noMonoMap) args.push("/NMMP");
     if (!c.perLineWidth) args.push(`/${c.perLine}`);
     return args;
+  }
+
+  function preparationArguments(state) {
+    return prepareArguments(state.preparation, inverting(state));
+  }
+  function conversionArguments(state) {
+    return toolArguments(state.conversion, reversing(state));
   }
 
   // A word as a POSIX shell reads it back unchanged.
@@ -88,10 +118,10 @@ const PageState = (() => {
     if (!state.source) return [];
     const lines = [];
     if (preparing(state)) {
-      lines.push(commandLine(["talvorin-prepare", state.source.name, ...prepareArguments(state.preparation)]));
+      lines.push(commandLine(["talvorin-prepare", state.source.name, ...preparationArguments(state)]));
     }
     const input = toolInputName(state);
-    if (input) lines.push(commandLine(["talvorin", input, ...toolArguments(state.conversion)]));
+    if (input) lines.push(commandLine(["talvorin", input, ...conversionArguments(state)]));
     return lines;
   }
 
@@ -113,7 +143,7 @@ const PageState = (() => {
     // Only exact black counts: a BMP of dark grey and light grey gives a
     // panel all dark (or, with /REV, all lit). Say so and offer the cure.
     const lit = panel.lit.reduce((sum, bit) => sum + bit, 0);
-    if (!preparing(state) && panel.lit.length && lit === (state.conversion.reverse ? panel.lit.length : 0)) {
+    if (!preparing(state) && panel.lit.length && lit === (reversing(state) ? panel.lit.length : 0)) {
       return { key: "noBlack", failed: true };
     }
     return { key: "done", values: { bytes: converted.output.length, width: panel.width, height: panel.height } };
@@ -121,8 +151,9 @@ const PageState = (() => {
 
   // A number field's value within its bounds, or the fallback when it
   // holds no number.
-  function boundedNumber(text, min, max, fallback) {
-    const value = Math.round(Number(text));
+  // steps: how many a unit, 100 for a number with two decimals.
+  function boundedNumber(text, min, max, fallback, steps = 1) {
+    const value = Math.round(Number(text) * steps) / steps;
     return Math.min(max, Math.max(min, text !== "" && Number.isFinite(value) ? value : fallback));
   }
 
@@ -132,7 +163,8 @@ const PageState = (() => {
   }
 
   return {
-    PRESETS, initial, preparing, prepareArguments, toolArguments, shellWord, toolInputName, commandLines, status,
+    PRESETS, initial, preparing, reversing, prepareArguments, toolArguments, preparationArguments,
+    conversionArguments, shellWord, toolInputName, commandLines, status,
     boundedNumber, presetOf,
   };
 })();

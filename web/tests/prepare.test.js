@@ -61,9 +61,17 @@ const optionSets = [
   ["--size", "320x240", "-o", "panel.bmp"],
   ["--threshold", "1"],
   ["--threshold", "255", "--dither", "floyd-steinberg"],
+  ["--levels", "auto", "--dither", "floyd-steinberg"],
+  ["--size", "128x64", "--levels", "30,220", "--brightness", "-40", "--contrast", "35", "--gamma", "2.2",
+    "--dither", "atkinson"],
+  ["--levels", "auto", "--gamma", "0.1", "--brightness", "255", "--threshold", "200"],
+  ["--size", "128x32", "--levels", "0,1", "--contrast", "-100"],
+  ["--gamma", "10", "--contrast", "100", "--dither", "ordered", "--invert"],
+  ["--gamma", "0.45", "--brightness", "-255", "--levels", "254,255", "--background", "black", "--size", "96x16"],
 ];
 // Not a picture's business: help, version and a refused command line.
-const answersOnly = [["--help"], ["--version"], ["--dither", "zigzag"], ["--size", "0x64"]];
+const answersOnly = [["--help"], ["--version"], ["--dither", "zigzag"], ["--size", "0x64"], ["--gamma", "0.05"],
+  ["--levels", "9,9"], ["-o", "out.png"]];
 
 async function prepareInPage(page, cases, language = "en") {
   const answers = await page.evaluate(async (list) => {
