@@ -31,19 +31,23 @@ struct ReadValue {
 // reader, the usage, the page's controls, the fuzzer and the checks of
 // talvorin_add_image.
 struct PrepareOption {
-  std::string_view Name;   // "--size"
-  std::string_view Alias;  // another spelling, such as "-h", or empty
+  std::string_view Name{};   // "--size"
+  std::string_view Alias{};  // another spelling, such as "-h"
   OptionValue Value = OptionValue::None;
-  std::span<const std::string_view> Words;
+  std::span<const std::string_view> Words{};
   int Min = 0;
   int Max = 0;
   int SecondMax = 0;
-  MessageId Help;     // its line in the usage
-  MessageId Refusal;  // why a value is refused; the value is its %s
-  void (*Set)(PrepareArguments& arguments, const ReadValue& value);
+  MessageId Help{};                             // its line in the usage
+  MessageId Refusal = MessageId::MissingValue;  // why a value is refused; the value is its %s
+  void (*Set)(PrepareArguments& arguments, const ReadValue& value) = nullptr;
   // The value of the command line without the option, in the option's own
   // spelling; empty for a switch or where there is none.
-  std::string_view Default;
+  std::string_view Default{};
+  // Whether it shapes the picture, as opposed to naming the output or
+  // asking for help: such options are what the page, the fuzzer and
+  // talvorin_add_image offer.
+  bool Shapes = true;
 };
 
 std::span<const PrepareOption> PrepareOptionTable();
