@@ -33,25 +33,6 @@ std::string Hundredths(int value) {
   return text;
 }
 
-std::string KindName(OptionValue value) {
-  switch (value) {
-    case OptionValue::Word:
-      return "word";
-    case OptionValue::Number:
-      return "number";
-    case OptionValue::Hundredths:
-      return "hundredths";
-    case OptionValue::Size:
-      return "size";
-    case OptionValue::Pair:
-      return "pair";
-    case OptionValue::None:
-    case OptionValue::Text:
-      break;
-  }
-  return "";
-}
-
 // What a refused value is not, as in "THRESHOLD 0 is not a number from 1 to 255, or auto".
 std::string Wanted(const PrepareOption& o) {
   const std::string orWords = o.Words.empty() ? "" : ", or " + Joined(o.Words, " or ");
@@ -93,7 +74,7 @@ int main(int argc, char** argv) {
       continue;
     }
     values += " " + keyword;
-    rules += prefix + "_kind " + KindName(option.Value) + ")\n";
+    rules += prefix + "_kind " + std::string(OptionValueName(option.Value)) + ")\n";
     rules += prefix + "_bounds " + std::to_string(option.Min) + " " + std::to_string(option.Max) + " " +
              std::to_string(option.SecondMax) + ")\n";
     std::string words;

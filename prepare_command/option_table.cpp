@@ -175,6 +175,25 @@ std::optional<ReadValue> Two(std::string_view text, std::string_view separators,
 
 std::span<const PrepareOption> PrepareOptionTable() { return Table; }
 
+std::string_view OptionValueName(OptionValue value) {
+  switch (value) {
+    case OptionValue::Word:
+      return "word";
+    case OptionValue::Number:
+      return "number";
+    case OptionValue::Hundredths:
+      return "hundredths";
+    case OptionValue::Size:
+      return "size";
+    case OptionValue::Pair:
+      return "pair";
+    case OptionValue::None:
+    case OptionValue::Text:
+      break;
+  }
+  return "";
+}
+
 const PrepareOption* FindPrepareOption(std::string_view name) {
   for (const PrepareOption& option : Table) {
     if (name == option.Name || (!option.Alias.empty() && name == option.Alias)) return &option;
@@ -206,4 +225,33 @@ std::optional<ReadValue> ReadOptionValue(const PrepareOption& option, std::strin
     }
   }
   return std::nullopt;
+}
+
+std::string OptionValueFor(const PrepareOption& option, std::uint32_t pick) {
+  if (pick < option.Words.size()) return std::string(option.Words[pick]);
+  pick -= static_cast<std::uint32_t>(option.Words.size());
+  // A number from min to max, and from what is left of the pick another.
+  const auto within = [](std::uint32_t from, int min, int max) {
+    return min + static_cast<int>(from % static_cast<std::uint32_t>(max - min + 1));
+  };
+  const int number = within(pick, option.Min, option.Max);
+  switch (option.Value) {
+    case OptionValue::None:
+      return "";
+    case OptionValue::Text:
+      return "out" + std::to_string(pick) + ".bmp";
+    case OptionValue::Word:
+      return std::string(option.Words[pick % option.Words.size()]);
+    case OptionValue::Number:
+      return std::to_string(number);
+    case OptionValue::Hundredths:
+      return std::to_string(number / 100) + (number % 100 < 10 ? ".0" : ".") + std::to_string(number % 100);
+    case OptionValue::Size:
+      return std::to_string(number) + "x" + std::to_string(within(pick / 7, option.Min, option.SecondMax));
+    case OptionValue::Pair: {
+      const int first = within(pick, option.Min, option.Max - 1);
+      return std::to_string(first) + "," + std::to_string(within(pick / 3, first + 1, option.Max));
+    }
+  }
+  return "";
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -52,9 +53,17 @@ struct PrepareOption {
 
 std::span<const PrepareOption> PrepareOptionTable();
 
+// The kind of value in one word, "" for a switch or text: "word",
+// "number", "hundredths", "size" or "pair".
+std::string_view OptionValueName(OptionValue value);
+
 // The option so named, or nullptr.
 const PrepareOption* FindPrepareOption(std::string_view name);
 
 // The value read as the option reads it, or nothing when the option does
 // not take it.
 std::optional<ReadValue> ReadOptionValue(const PrepareOption& option, std::string_view text);
+
+// One of the values the option takes, picked by the number: its words
+// first, then values across its range. For models such as the fuzzer's.
+std::string OptionValueFor(const PrepareOption& option, std::uint32_t pick);

@@ -260,8 +260,9 @@
   for (const [width, height] of PageState.PRESETS) {
     $("preset").append(new Option(`${width} × ${height}`, `${width}x${height}`));
   }
-  for (const id of ["width", "height"]) {
-    $(id).max = String(id === "width" ? limits.width : limits.height);
+  // The number controls take what talvorin-prepare's option table allows.
+  for (const [id, bounds] of Object.entries(PageState.controlBounds(await talvorin.prepareOptions))) {
+    for (const [key, value] of Object.entries(bounds)) $(id)[key] = String(value);
   }
   for (const [id, [read]] of Object.entries(controls)) {
     $(id).addEventListener("input", () => {

@@ -7,6 +7,40 @@ const PageState = (() => {
   // Common monochrome panels, width x height.
   const PRESETS = [[128, 64], [128, 32], [96, 16], [64, 48], [72, 40], [84, 48], [192, 64], [320, 240]];
 
+  // The control that offers each option of talvorin-prepare's table that
+  // shapes the picture (--invert through which parts the panel lights).
+  const OPTION_CONTROLS = {
+    "--size": "width", "--scale": "scale", "--rotate": "rotate", "--flip-x": "flip-x", "--flip-y": "flip-y",
+    "--levels": "levels", "--brightness": "brightness", "--contrast": "contrast", "--gamma": "gamma",
+    "--threshold": "threshold", "--dither": "dithering", "--invert": "lights", "--background": "background",
+  };
+
+  // The options of the table that the page does not offer.
+  function unoffered(options) {
+    return options.map((option) => option.name).filter((name) => !(name in OPTION_CONTROLS));
+  }
+
+  // The bounds of the number controls, {id: {min, max, step}}, as the
+  // table gives them.
+  function controlBounds(options) {
+    const bounds = {};
+    for (const { name, value, min, max, secondMax } of options) {
+      const id = OPTION_CONTROLS[name];
+      if (value === "size") {
+        bounds.width = { min, max, step: 1 };
+        bounds.height = { min, max: secondMax, step: 1 };
+      } else if (value === "pair") {
+        bounds[`${id}-black`] = { min, max: max - 1, step: 1 };
+        bounds[`${id}-white`] = { min: min + 1, max, step: 1 };
+      } else if (value === "number") {
+        bounds[id] = { min, max, step: 1 };
+      } else if (value === "hundredths") {
+        bounds[id] = { min: min / 100, max: max / 100, step: 0.01 };
+      }
+    }
+    return bounds;
+  }
+
   function initial(language) {
     return {
       language,
@@ -163,7 +197,7 @@ const PageState = (() => {
   }
 
   return {
-    PRESETS, initial, preparing, reversing, prepareArguments, toolArguments, preparationArguments,
+    PRESETS, OPTION_CONTROLS, unoffered, controlBounds, initial, preparing, reversing, prepareArguments, toolArguments, preparationArguments,
     conversionArguments, shellWord, toolInputName, commandLines, status,
     boundedNumber, presetOf,
   };

@@ -4,7 +4,10 @@
 // - talvorin.prepare(bytes, args, name, {language}) runs talvorin-prepare
 //   on the picture and answers {status, messages, bmp, outputName};
 // - talvorin.decodeMmp(text) reads converted bytes as talvorin-view does;
-// - talvorin.limits is the largest image talvorin converts.
+// - talvorin.limits is the largest image talvorin converts;
+// - talvorin.prepareOptions is talvorin-prepare's option table: the options
+//   that shape the picture, each {name, value, words, min, max, secondMax,
+//   default}, value being "", "word", "number", "hundredths", "size" or "pair".
 "use strict";
 
 window.talvorin = (() => {
@@ -169,9 +172,10 @@ window.talvorin = (() => {
   }
 
   const limits = ready.then((module) => ({ width: module._MaxWidth(), height: module._MaxHeight() }));
+  const prepareOptions = ready.then((module) => JSON.parse(module.UTF8ToString(module._PrepareOptionsJson())));
 
   return {
-    convert, prepare, decodeMmp, limits,
+    convert, prepare, decodeMmp, limits, prepareOptions,
     looksLikeBmp: async (bytes) => looksLikeBmp(await ready, bytes),
     ready: ready.then(() => undefined),
   };

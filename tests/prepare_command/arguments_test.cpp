@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "prepare_command/option_table.h"
@@ -160,6 +161,25 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{"a.png", "-o", "out.jpeg"}, OtherFormat("out.jpeg")},
         RefusedCase{{"a.png", "-o", "out.gif"}, OtherFormat("out.gif")},
         RefusedCase{{"a.png", "-o", "out.webp"}, OtherFormat("out.webp")}));
+
+// What models such as the fuzzer's pick is always taken, and covers the
+// words and both ends of each range.
+TEST(PrepareArguments, TheValuesPickedForAnOptionAreItsOwn) {
+  for (const PrepareOption& option : PrepareOptionTable()) {
+    if (option.Value == OptionValue::None) continue;
+    std::set<std::string> picked;
+    for (std::uint32_t pick = 0; pick < 5000; ++pick) {
+      const std::string value = OptionValueFor(option, pick);
+      ASSERT_TRUE(ReadOptionValue(option, value).has_value()) << option.Name << " " << value;
+      picked.insert(value);
+    }
+    for (const std::string_view word : option.Words) EXPECT_TRUE(picked.contains(std::string(word))) << word;
+    if (option.Value == OptionValue::Number) {
+      EXPECT_TRUE(picked.contains(std::to_string(option.Min)) && picked.contains(std::to_string(option.Max)))
+          << option.Name;
+    }
+  }
+}
 
 // Each option's line in the usage names it, in both languages.
 TEST(PrepareArguments, EveryOptionHasItsOwnUsageLine) {

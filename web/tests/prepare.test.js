@@ -127,6 +127,35 @@ test("the page prepares PNG, GIF, BMP and WebP exactly as the command does", asy
   }
 });
 
+test("the page offers every option of talvorin-prepare's table, with the table's words and bounds", async () => {
+  const browser = await launch();
+  try {
+    await openPage(browser.page);
+    const seen = await browser.page.evaluate(async () => {
+      const options = await talvorin.prepareOptions;
+      const words = {};
+      const bounds = {};
+      for (const { name, value } of options) {
+        const control = document.getElementById(PageState.OPTION_CONTROLS[name] || "none");
+        if (value === "word" && control) words[name] = [...control.options].map((option) => option.value);
+        if (control && control.min) bounds[name] = [control.min, control.max];
+      }
+      return { options, unoffered: PageState.unoffered(options), words, bounds };
+    });
+    assert.deepEqual(seen.unoffered, []);
+    const shaping = ["--size", "--scale", "--rotate", "--flip-x", "--flip-y", "--levels", "--brightness",
+      "--contrast", "--gamma", "--threshold", "--dither", "--invert", "--background"];
+    assert.deepEqual(seen.options.map((option) => option.name), shaping);
+    for (const { name, value, words } of seen.options) {
+      if (value === "word") assert.deepEqual(seen.words[name], words, name);
+    }
+    assert.deepEqual(seen.bounds, { "--size": ["1", "320"], "--brightness": ["-255", "255"],
+      "--contrast": ["-100", "100"], "--gamma": ["0.1", "10"], "--threshold": ["1", "255"] });
+  } finally {
+    await browser.close();
+  }
+});
+
 test("JPEG: the browser's decoding against the command's, measured", async (t) => {
   const browser = await launch();
   try {

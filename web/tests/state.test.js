@@ -122,3 +122,24 @@ test("each panel preset is recognised by its size", () => {
 test("both languages have the same texts", () => {
   assert.deepEqual(Object.keys(TEXTS.ja).sort(), Object.keys(TEXTS.en).sort());
 });
+
+test("the number controls take their bounds from talvorin-prepare's option table", () => {
+  const table = [
+    { name: "--size", value: "size", words: [], min: 1, max: 320, secondMax: 240 },
+    { name: "--levels", value: "pair", words: ["auto"], min: 0, max: 255 },
+    { name: "--contrast", value: "number", words: [], min: -100, max: 100 },
+    { name: "--gamma", value: "hundredths", words: [], min: 10, max: 1000 },
+    { name: "--dither", value: "word", words: ["none"], min: 0, max: 0 },
+    { name: "--sharpen", value: "number", words: [], min: 0, max: 9 },
+  ];
+  assert.deepEqual(PageState.controlBounds(table.slice(0, 5)), {
+    width: { min: 1, max: 320, step: 1 },
+    height: { min: 1, max: 240, step: 1 },
+    "levels-black": { min: 0, max: 254, step: 1 },
+    "levels-white": { min: 1, max: 255, step: 1 },
+    contrast: { min: -100, max: 100, step: 1 },
+    gamma: { min: 0.1, max: 10, step: 0.01 },
+  });
+  // An option the page has no control for is told.
+  assert.deepEqual(PageState.unoffered(table), ["--sharpen"]);
+});
