@@ -83,7 +83,8 @@ struct Levels {
   int White = 255;
 };
 
-// The greys with as many pixels below the one as above the other: 1 in 100.
+// The 1st and 99th percentiles: the darkest grey that more than one pixel
+// in a hundred is at or below, and likewise from the white end.
 Levels Percentiles(const GreyPlane& plane) {
   std::array<std::size_t, 256> histogram{};
   for (const std::uint8_t level : plane.Levels) ++histogram[level];
