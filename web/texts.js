@@ -90,7 +90,7 @@ const TEXTS = {
     prepareFailed: "1 ビットにできませんでした。表示を確かめてください。",
     bmpRefused: "talvorin はこの BMP を変換できません。「ふつうの画像として 1 ビットにする」で変換できます。",
     failed: "talvorin が変換できませんでした。表示を確かめてください。",
-    noBlack: "変換しましたが、真っ黒 (0, 0, 0) の画素がないので表示する点がありません。「ふつうの画像として 1 ビットにする」なら暗い画素が黒になります。",
+    noBlack: "変換しましたが、真っ黒 (0, 0, 0) の画素がないのでパネルは一色になります。「ふつうの画像として 1 ビットにする」なら暗い画素が黒になります。",
   },
   en: {
     title: "talvorin: pictures to MMP bytes",
@@ -179,7 +179,7 @@ const TEXTS = {
     prepareFailed: "The picture could not be made one-bit. See the messages.",
     bmpRefused: "talvorin cannot convert this BMP. “Make it one-bit like any picture” converts it.",
     failed: "talvorin could not convert it. See its report.",
-    noBlack: "Converted, but no pixel is exactly black (0, 0, 0), so the panel shows nothing. “Make it one-bit like any picture” turns the dark pixels black.",
+    noBlack: "Converted, but no pixel is exactly black (0, 0, 0), so the panel shows one colour only. “Make it one-bit like any picture” turns the dark pixels black.",
   },
 };
 
