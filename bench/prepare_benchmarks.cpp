@@ -30,13 +30,16 @@ void PreparePhoto(benchmark::State& state, DitherMethod dither) {
 }
 BENCHMARK_CAPTURE(PreparePhoto, floyd_steinberg, DitherMethod::FloydSteinberg)->Unit(benchmark::kMillisecond);
 
-// The page's case: a 320 x 240 picture kept at its size.
-void PrepareScreen(benchmark::State& state) {
+// The page's case: a 320 x 240 picture kept at its size, as it is or with
+// every tone option, the automatic levels reading the whole picture.
+void PrepareScreen(benchmark::State& state, bool toned) {
   const RgbaPicture screen = Photo(320, 240);
   PrepareOptions options;
   options.Dither = DitherMethod::Atkinson;
+  if (toned) options.Tone = {.AutoLevels = true, .Brightness = 10, .Contrast = 20, .GammaHundredths = 220};
   for (auto _ : state) benchmark::DoNotOptimize(OneBitBmpFile(PreparePicture(screen, options)));
 }
-BENCHMARK(PrepareScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PrepareScreen, as_it_is, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(PrepareScreen, toned, true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -60,9 +60,18 @@ install(EXPORT talvorinTargets NAMESPACE talvorin:: DESTINATION ${talvorin_packa
 # runs a host command, so any architecture may use it.
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/talvorinConfigVersion.cmake
   COMPATIBILITY SameMajorVersion ARCH_INDEPENDENT)
+# talvorin-prepare's options as this build's option table has them; a
+# cross-build cannot run the program that writes them and takes the copy
+# that a test keeps equal to them.
+set(option_rules cmake/package/TalvorinPrepareOptions.cmake)
+if(TARGET talvorin_option_rules_file)
+  set(option_rules ${PROJECT_BINARY_DIR}/package/TalvorinPrepareOptions.cmake)
+endif()
 install(FILES
   cmake/package/talvorinConfig.cmake
   cmake/package/TalvorinAddImage.cmake
+  cmake/package/talvorin_option_checks.cmake
+  ${option_rules}
   cmake/package/talvorin_convert.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/talvorinConfigVersion.cmake
   DESTINATION ${talvorin_package_dir})

@@ -1,6 +1,7 @@
-// Any bytes as a picture file for talvorin-prepare, with options chosen by
-// the first three bytes: decoding must fail cleanly or give a picture that
-// prepares into a well-formed one-bit BMP of the promised size.
+// Any bytes as a picture file for talvorin-prepare, with options of its
+// option table chosen by the first three bytes: decoding must fail cleanly
+// or give a picture that prepares into a well-formed one-bit BMP of the
+// promised size.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -9,6 +10,7 @@
 
 #include "fuzz/check.h"
 #include "prepare_command/decode/decode_file.h"
+#include "prepare_command/option_table.h"
 #include "prepare_command/run.h"
 
 namespace {
@@ -17,30 +19,24 @@ namespace {
 // preparation stay within the fuzzer's memory cap.
 constexpr std::size_t FuzzPixelLimit = 1 << 20;
 
-constexpr const char* Sizes[] = {nullptr, "128x64", "1x1", "320x240", "7x3", "96x16"};
-
 std::uint32_t Read32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
   return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
 }
 
-// The command line that the option bytes stand for.
-std::vector<std::string> Arguments(const std::uint8_t* choice, const char* size) {
-  constexpr const char* Scales[] = {"fit", "stretch", "none", "fit"};
-  constexpr const char* Turns[] = {"0", "90", "180", "270"};
-  constexpr const char* Dithers[] = {"none", "floyd-steinberg", "atkinson", "ordered"};
-  std::vector<std::string> arguments{"in",
-                                     "--scale",
-                                     Scales[choice[0] & 3],
-                                     "--rotate",
-                                     Turns[(choice[0] >> 2) & 3],
-                                     "--dither",
-                                     Dithers[choice[1] & 3]};
-  if (choice[0] & 0x10) arguments.emplace_back("--flip-x");
-  if (choice[0] & 0x20) arguments.emplace_back("--flip-y");
-  if (choice[0] & 0x40) arguments.emplace_back("--invert");
-  if (choice[0] & 0x80) arguments.insert(arguments.end(), {"--background", "black"});
-  if (choice[2] != 0) arguments.insert(arguments.end(), {"--threshold", std::to_string(choice[2])});
-  if (size != nullptr) arguments.insert(arguments.end(), {"--size", size});
+// The command line that the option bytes stand for: each option that
+// shapes the picture, in or out, with one of its values, as a generator
+// seeded by the bytes picks them. Sets size to the --size given, if any.
+std::vector<std::string> Arguments(const std::uint8_t* choice, std::string& size) {
+  std::uint32_t state = choice[0] | choice[1] << 8 | choice[2] << 16;
+  std::vector<std::string> arguments{"in"};
+  for (const PrepareOption& option : PrepareOptionTable()) {
+    state = state * 1103515245 + 12345;
+    if (!option.Shapes || (state >> 16 & 3) == 0) continue;
+    arguments.emplace_back(option.Name);
+    if (option.Value == OptionValue::None) continue;
+    arguments.push_back(OptionValueFor(option, state >> 18));
+    if (option.Name == "--size") size = arguments.back();
+  }
   return arguments;
 }
 
@@ -48,7 +44,7 @@ std::vector<std::string> Arguments(const std::uint8_t* choice, const char* size)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
-  const char* area = Sizes[(data[1] >> 2) % std::size(Sizes)];
+  std::string area;
   const std::vector<std::string> arguments = Arguments(data, area);
   const std::span<const std::uint8_t> file(data + 3, size - 3);
   const PictureDecoder decode = [file](const std::string&, const PrepareOptions& options) {
@@ -67,6 +63,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint32_t width = Read32(bmp, 18), height = Read32(bmp, 22);
   FUZZ_CHECK(width >= 1 && width <= 320 && height >= 1 && height <= 240);
   FUZZ_CHECK(bmp.size() == Read32(bmp, 10) + (width + 31) / 32 * 4 * height);
-  if (area != nullptr) FUZZ_CHECK(std::to_string(width) + "x" + std::to_string(height) == area);
+  if (!area.empty()) FUZZ_CHECK(std::to_string(width) + "x" + std::to_string(height) == area);
   return 0;
 }

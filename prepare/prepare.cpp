@@ -7,6 +7,7 @@
 #include "prepare/area_average.h"
 #include "prepare/orientation.h"
 #include "prepare/quantise.h"
+#include "prepare/tone.h"
 
 namespace {
 
@@ -96,8 +97,10 @@ OneBitPicture PreparePicture(const RgbaPicture& picture, const PrepareOptions& o
   // Scaling in the source's own orientation reads it row by row; area
   // averaging gives the same levels either way round.
   const PixelRect from = SourceRect(placement.Taken, source, options);
-  const GreyPlane grey = Oriented(
-      AreaAveragedGrey(picture, from, TurnedSize(placement.Scaled, options.QuarterTurns), options.Background), options);
+  const GreyPlane grey = Toned(
+      Oriented(AreaAveragedGrey(picture, from, TurnedSize(placement.Scaled, options.QuarterTurns), options.Background),
+               options),
+      options.Tone);
 
   const int threshold = options.Threshold ? *options.Threshold : OtsuThreshold(grey);
   std::vector<std::uint8_t> black = Quantised(grey, threshold, options.Dither);

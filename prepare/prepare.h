@@ -14,11 +14,12 @@
 PictureSize ScaledSize(PictureSize turned, const PrepareOptions& options);
 
 // The one-bit picture of a decoded picture: composited over the
-// background, turned, flipped, scaled, made grey, thresholded or dithered,
-// inverted, then centred on the padded area. Never larger than the tool's
-// 320 x 240 limit. Raises std::invalid_argument for a size outside 1 x 1 to
-// 320 x 240, a threshold outside 1 to 255, or a picture holding fewer
-// pixels than its size says; any number of quarter turns is accepted.
+// background, turned, flipped, scaled, made grey, toned, thresholded or
+// dithered, inverted, then centred on the padded area. Never larger than
+// the tool's 320 x 240 limit. Raises std::invalid_argument for a size
+// outside 1 x 1 to 320 x 240, a threshold outside 1 to 255, a tone option
+// out of range, or a picture holding fewer pixels than its size says; any
+// number of quarter turns is accepted.
 OneBitPicture PreparePicture(const RgbaPicture& picture, const PrepareOptions& options);
 
 // A bottom-up one-bit BMP file of the picture: colour 0 is black (0,0,0),

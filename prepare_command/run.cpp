@@ -6,17 +6,15 @@
 #include "prepare/prepare.h"
 #include "prepare_command/arguments.h"
 #include "prepare_command/decode/decode_file.h"
+#include "prepare_command/option_table.h"
 #include "prepare_command/output_name.h"
 
 namespace {
 
 std::vector<std::string> Usage(const MessageTexts& texts) {
-  std::vector<std::string> lines;
-  for (const MessageId id : {MessageId::Usage1, MessageId::Usage2, MessageId::Usage3, MessageId::Usage4,
-                             MessageId::Usage5, MessageId::Usage6, MessageId::Usage7, MessageId::Usage8,
-                             MessageId::Usage9, MessageId::Usage10, MessageId::Usage11, MessageId::Usage12}) {
-    lines.emplace_back(Message(texts, id));
-  }
+  std::vector<std::string> lines{std::string(Message(texts, MessageId::Usage1)),
+                                 std::string(Message(texts, MessageId::Usage2))};
+  for (const PrepareOption& option : PrepareOptionTable()) lines.emplace_back(Message(texts, option.Help));
   return lines;
 }
 
@@ -57,8 +55,7 @@ PrepareOutcome RunPrepare(std::span<const std::string> arguments, const PictureD
       return outcome;
     case PrepareAction::Refuse:
       outcome.Status = 2;
-      outcome.Messages = Usage(texts);
-      outcome.Messages.insert(outcome.Messages.begin(), command.Refusal);
+      outcome.Messages = {command.Refusal, std::string(Message(texts, MessageId::TryHelp))};
       return outcome;
     case PrepareAction::Prepare:
       break;

@@ -30,17 +30,30 @@
     threshold: [(e) => { prep().threshold = Number(e.value); }, (e) => { e.value = String(prep().threshold); }],
     "auto-threshold": [(e) => { prep().autoThreshold = e.checked; }, (e) => { e.checked = prep().autoThreshold; }],
     dithering: [(e) => { prep().dither = e.value; }, (e) => { e.value = prep().dither; }],
-    invert: [(e) => { prep().invert = e.checked; }, (e) => { e.checked = prep().invert; }],
+    levels: [(e) => { prep().levels = e.value; }, (e) => { e.value = prep().levels; }],
+    // The black level stays below the white one: moving one past the other
+    // pushes it along.
+    "levels-black": [(e) => {
+      prep().levelsBlack = numberOf(e, prep().levelsBlack);
+      prep().levelsWhite = Math.max(prep().levelsWhite, prep().levelsBlack + 1);
+    }, (e) => writeNumber(e, prep().levelsBlack)],
+    "levels-white": [(e) => {
+      prep().levelsWhite = numberOf(e, prep().levelsWhite);
+      prep().levelsBlack = Math.min(prep().levelsBlack, prep().levelsWhite - 1);
+    }, (e) => writeNumber(e, prep().levelsWhite)],
+    brightness: [(e) => { prep().brightness = Number(e.value); }, (e) => { e.value = String(prep().brightness); }],
+    contrast: [(e) => { prep().contrast = Number(e.value); }, (e) => { e.value = String(prep().contrast); }],
+    gamma: [(e) => { prep().gamma = numberOf(e, prep().gamma, 100); }, (e) => writeNumber(e, prep().gamma)],
+    lights: [(e) => { state.lights = e.value; }, (e) => { e.value = state.lights; }],
     background: [(e) => { prep().background = e.value; }, (e) => { e.value = prep().background; }],
-    reverse: [(e) => { conv().reverse = e.checked; }, (e) => { e.checked = conv().reverse; }],
     decimal: [(e) => { conv().decimal = e.checked; }, (e) => { e.checked = conv().decimal; }],
     "no-mono-map": [(e) => { conv().noMonoMap = e.checked; }, (e) => { e.checked = conv().noMonoMap; }],
     "per-line-width": [(e) => { conv().perLineWidth = e.checked; }, (e) => { e.checked = conv().perLineWidth; }],
     "per-line": [(e) => { conv().perLine = numberOf(e, conv().perLine); }, (e) => writeNumber(e, conv().perLine)],
   };
 
-  function numberOf(input, fallback) {
-    return PageState.boundedNumber(input.value, Number(input.min), Number(input.max), fallback);
+  function numberOf(input, fallback, steps = 1) {
+    return PageState.boundedNumber(input.value, Number(input.min), Number(input.max), fallback, steps);
   }
 
   // A field being typed in keeps its text; it is written back once left.
@@ -92,13 +105,13 @@
     if (!source || source.bytes.length === 0) return;
     let input = source.bytes;
     if (PageState.preparing(state)) {
-      const args = PageState.prepareArguments(state.preparation);
+      const args = PageState.preparationArguments(state);
       state.prepared = await talvorin.prepare(source.bytes, args, source.name,
         { language: state.language, picture: source.picture });
       if (state.prepared.status !== 0) return;
       input = state.prepared.bmp;
     }
-    state.converted = await talvorin.convert(input, PageState.toolArguments(state.conversion),
+    state.converted = await talvorin.convert(input, PageState.conversionArguments(state),
       PageState.toolInputName(state));
     if (state.converted.status === 0) state.panel = await talvorin.decodeMmp(outputText());
   }
@@ -139,6 +152,8 @@
     for (const [id, [, write]] of Object.entries(controls)) write($(id));
     document.querySelector(`input[name="size"][value="${prep().exact ? "exact" : "own"}"]`).checked = true;
     $("threshold-value").textContent = prep().autoThreshold ? "" : String(prep().threshold);
+    $("brightness-value").textContent = String(prep().brightness);
+    $("contrast-value").textContent = `${prep().contrast} %`;
     renderModes();
     renderSource();
     renderResult();
@@ -155,6 +170,7 @@
     for (const control of $("preparation").querySelectorAll("input, select")) control.disabled = !active;
     $("threshold").disabled ||= prep().autoThreshold;
     for (const id of ["preset", "width", "height", "scale"]) $(id).disabled ||= !prep().exact;
+    for (const id of ["levels-black", "levels-white"]) $(id).disabled ||= prep().levels !== "given";
     $("per-line").disabled = conv().perLineWidth;
   }
 
@@ -222,7 +238,7 @@
   // or the white ones with /REV.
   function drawPreviews() {
     const { panel } = state;
-    const black = panel && (conv().reverse ? { ...panel, lit: panel.lit.map((bit) => bit ^ 1) } : panel);
+    const black = panel && (PageState.reversing(state) ? { ...panel, lit: panel.lit.map((bit) => bit ^ 1) } : panel);
     paint($("prepared-canvas"), black, BLACK, WHITE);
     paint($("panel-canvas"), panel, LIT, DARK);
     $("zoom").value = state.preview.zoom;
@@ -257,8 +273,9 @@
   for (const [width, height] of PageState.PRESETS) {
     $("preset").append(new Option(`${width} × ${height}`, `${width}x${height}`));
   }
-  for (const id of ["width", "height"]) {
-    $(id).max = String(id === "width" ? limits.width : limits.height);
+  // The number controls take what talvorin-prepare's option table allows.
+  for (const [id, bounds] of Object.entries(PageState.controlBounds(await talvorin.prepareOptions))) {
+    for (const [key, value] of Object.entries(bounds)) $(id)[key] = String(value);
   }
   for (const [id, [read]] of Object.entries(controls)) {
     $(id).addEventListener("input", () => {

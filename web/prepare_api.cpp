@@ -12,6 +12,7 @@
 #include "answer.h"
 #include "prepare/bmp_reader.h"
 #include "prepare_command/decode/decode_file.h"
+#include "prepare_command/option_table.h"
 #include "prepare_command/run.h"
 
 namespace {
@@ -54,9 +55,34 @@ RgbaPicture BrowserPicture(const std::string& format, const std::uint8_t* pixels
   return RgbaPicture{static_cast<std::size_t>(width), static_cast<std::size_t>(height), {pixels, pixels + pixelsSize}};
 }
 
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// The options that shape the picture, for the page to offer and bound its
+// controls by.
+std::string OptionTableJson() {
+  std::string json = "[";
+  for (const PrepareOption& option : PrepareOptionTable()) {
+    if (!option.Shapes) continue;
+    std::string words;
+    for (const std::string_view word : option.Words) words += (words.empty() ? "" : ",") + Quoted(word);
+    json += (json.size() > 1 ? "," : "") + std::string("{\"name\":") + Quoted(option.Name) +
+            ",\"value\":" + Quoted(OptionValueName(option.Value)) + ",\"words\":[" + words +
+            "],\"min\":" + std::to_string(option.Min) + ",\"max\":" + std::to_string(option.Max) +
+            ",\"secondMax\":" + std::to_string(option.SecondMax) + ",\"default\":" + Quoted(option.Default) + "}";
+  }
+  return json + "]";
+}
+
 }  // namespace
 
 extern "C" {
+
+// talvorin-prepare's options that shape the picture, as JSON: each with its
+// name, kind of value, words, bounds and default.
+EMSCRIPTEN_KEEPALIVE const char* PrepareOptionsJson() {
+  static const std::string json = OptionTableJson();
+  return json.c_str();
+}
 
 EMSCRIPTEN_KEEPALIVE int LooksLikeBmpFile(const std::uint8_t* file, std::size_t size) {
   return LooksLikeBmp({file, size});

@@ -7,6 +7,40 @@ const PageState = (() => {
   // Common monochrome panels, width x height.
   const PRESETS = [[128, 64], [128, 32], [96, 16], [64, 48], [72, 40], [84, 48], [192, 64], [320, 240]];
 
+  // The control that offers each option of talvorin-prepare's table that
+  // shapes the picture (--invert through which parts the panel lights).
+  const OPTION_CONTROLS = {
+    "--size": "width", "--scale": "scale", "--rotate": "rotate", "--flip-x": "flip-x", "--flip-y": "flip-y",
+    "--levels": "levels", "--brightness": "brightness", "--contrast": "contrast", "--gamma": "gamma",
+    "--threshold": "threshold", "--dither": "dithering", "--invert": "lights", "--background": "background",
+  };
+
+  // The options of the table that the page does not offer.
+  function unoffered(options) {
+    return options.map((option) => option.name).filter((name) => !(name in OPTION_CONTROLS));
+  }
+
+  // The bounds of the number controls, {id: {min, max, step}}, as the
+  // table gives them.
+  function controlBounds(options) {
+    const bounds = {};
+    for (const { name, value, min, max, secondMax } of options) {
+      const id = OPTION_CONTROLS[name];
+      if (value === "size") {
+        bounds.width = { min, max, step: 1 };
+        bounds.height = { min, max: secondMax, step: 1 };
+      } else if (value === "pair") {
+        bounds[`${id}-black`] = { min, max: max - 1, step: 1 };
+        bounds[`${id}-white`] = { min: min + 1, max, step: 1 };
+      } else if (value === "number") {
+        bounds[id] = { min, max, step: 1 };
+      } else if (value === "hundredths") {
+        bounds[id] = { min: min / 100, max: max / 100, step: 0.01 };
+      }
+    }
+    return bounds;
+  }
+
   function initial(language) {
     return {
       language,
@@ -22,11 +56,20 @@ const PageState = (() => {
         flipY: false,
         autoThreshold: true,
         threshold: 128,
+        levels: "none", // or "auto", or "given": from levelsBlack to levelsWhite
+        levelsBlack: 0,
+        levelsWhite: 255,
+        brightness: 0,
+        contrast: 0,
+        gamma: 1,
         dither: "none",
-        invert: false,
         background: "white",
       },
-      conversion: { reverse: false, decimal: false, noMonoMap: false, perLineWidth: true, perLine: 16 },
+      // Which parts of the picture the panel lights. On an OLED a photo
+      // looks like itself only when its bright parts glow, so that is the
+      // default; talvorin itself lights the black pixels.
+      lights: "bright",
+      conversion: { decimal: false, noMonoMap: false, perLineWidth: true, perLine: 16 },
       preview: { zoom: "auto", grid: true, bands: false },
       declaration: { name: "image", nameEdited: false, memory: "", defines: true, sketchPanelHeight: 64 },
       prepared: null, // talvorin.prepare's answer
@@ -40,8 +83,17 @@ const PageState = (() => {
     return Boolean(state.source) && (!state.source.isBmp || state.usePicture);
   }
 
+  // Whether the bright parts are lit by inverting the prepared picture
+  // (its padding stays unlit), or by /REV on a BMP converted as it is.
+  function inverting(state) {
+    return state.lights === "bright" && preparing(state);
+  }
+  function reversing(state) {
+    return state.lights === "bright" && !preparing(state);
+  }
+
   // talvorin-prepare's options for the settings; defaults are left out.
-  function prepareArguments(p) {
+  function prepareArguments(p, invert = false) {
     const args = [];
     if (p.exact) {
       args.push("--size", `${p.width}x${p.height}`);
@@ -50,21 +102,33 @@ const PageState = (() => {
     if (p.rotate) args.push("--rotate", String(p.rotate));
     if (p.flipX) args.push("--flip-x");
     if (p.flipY) args.push("--flip-y");
+    if (p.levels === "auto") args.push("--levels", "auto");
+    if (p.levels === "given") args.push("--levels", `${p.levelsBlack},${p.levelsWhite}`);
+    if (p.brightness) args.push("--brightness", String(p.brightness));
+    if (p.contrast) args.push("--contrast", String(p.contrast));
+    if (p.gamma !== 1) args.push("--gamma", String(p.gamma));
     if (!p.autoThreshold) args.push("--threshold", String(p.threshold));
     if (p.dither !== "none") args.push("--dither", p.dither);
-    if (p.invert) args.push("--invert");
+    if (invert) args.push("--invert");
     if (p.background !== "white") args.push("--background", p.background);
     return args;
   }
 
   // talvorin's switches for the settings.
-  function toolArguments(c) {
+  function toolArguments(c, reverse = false) {
     const args = [];
-    if (c.reverse) args.push("/REV");
+    if (reverse) args.push("/REV");
     if (c.decimal) args.push("/DEC");
     if (c.noMonoMap) args.push("/NMMP");
     if (!c.perLineWidth) args.push(`/${c.perLine}`);
     return args;
+  }
+
+  function preparationArguments(state) {
+    return prepareArguments(state.preparation, inverting(state));
+  }
+  function conversionArguments(state) {
+    return toolArguments(state.conversion, reversing(state));
   }
 
   // A word as a POSIX shell reads it back unchanged.
@@ -89,14 +153,14 @@ const PageState = (() => {
     const lines = [];
     if (preparing(state)) {
       const { name } = state.source;
-      const options = prepareArguments(state.preparation);
+      const options = preparationArguments(state);
       // A name like an option goes last, after "--"; talvorin takes its
       // first argument as the file whatever it looks like.
       const words = name.startsWith("-") ? [...options, "--", name] : [name, ...options];
       lines.push(commandLine(["talvorin-prepare", ...words]));
     }
     const input = toolInputName(state);
-    if (input) lines.push(commandLine(["talvorin", input, ...toolArguments(state.conversion)]));
+    if (input) lines.push(commandLine(["talvorin", input, ...conversionArguments(state)]));
     return lines;
   }
 
@@ -126,7 +190,7 @@ const PageState = (() => {
     // Only exact black counts: a BMP of dark grey and light grey gives a
     // panel all dark (or, with /REV, all lit). Say so and offer the cure.
     const lit = panel.lit.reduce((sum, bit) => sum + bit, 0);
-    if (!preparing(state) && panel.lit.length && lit === (state.conversion.reverse ? panel.lit.length : 0)) {
+    if (!preparing(state) && panel.lit.length && lit === (reversing(state) ? panel.lit.length : 0)) {
       return { key: "noBlack", failed: true };
     }
     return { key: "done", values: { bytes: converted.output.length, width: panel.width, height: panel.height } };
@@ -134,8 +198,9 @@ const PageState = (() => {
 
   // A number field's value within its bounds, or the fallback when it
   // holds no number.
-  function boundedNumber(text, min, max, fallback) {
-    const value = Math.round(Number(text));
+  // steps: how many a unit, 100 for a number with two decimals.
+  function boundedNumber(text, min, max, fallback, steps = 1) {
+    const value = Math.round(Number(text) * steps) / steps;
     return Math.min(max, Math.max(min, text !== "" && Number.isFinite(value) ? value : fallback));
   }
 
@@ -145,7 +210,8 @@ const PageState = (() => {
   }
 
   return {
-    PRESETS, initial, preparing, prepareArguments, toolArguments, shellWord, toolInputName, commandLines, status,
+    PRESETS, OPTION_CONTROLS, unoffered, controlBounds, initial, preparing, reversing, prepareArguments, toolArguments, preparationArguments,
+    conversionArguments, shellWord, toolInputName, commandLines, status,
     boundedNumber, presetOf,
   };
 })();

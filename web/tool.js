@@ -5,7 +5,10 @@
 //   on the picture and answers {status, messages, bmp, outputName};
 // - talvorin.readPicture(bytes) says what the picture is and decodes it;
 // - talvorin.decodeMmp(text) reads converted bytes as talvorin-view does;
-// - talvorin.limits is the largest image talvorin converts.
+// - talvorin.limits is the largest image talvorin converts;
+// - talvorin.prepareOptions is talvorin-prepare's option table: the options
+//   that shape the picture, each {name, value, words, min, max, secondMax,
+//   default}, value being "", "word", "number", "hundredths", "size" or "pair".
 "use strict";
 
 window.talvorin = (() => {
@@ -197,9 +200,10 @@ window.talvorin = (() => {
   }
 
   const limits = ready.then((module) => ({ width: module._MaxWidth(), height: module._MaxHeight() }));
+  const prepareOptions = ready.then((module) => JSON.parse(module.UTF8ToString(module._PrepareOptionsJson())));
 
   return {
-    convert, prepare, readPicture, decodeMmp, limits,
+    convert, prepare, readPicture, decodeMmp, limits, prepareOptions,
     looksLikeBmp: async (bytes) => looksLikeBmp(await ready, bytes),
     ready: ready.then(() => undefined),
   };

@@ -1,18 +1,18 @@
 # talvorin_add_image(<target> <picture> [REVERSE] [DECIMAL] [NO_HEADER_LINE]
 #                    [BYTES_PER_LINE n] [OUTPUT_NAME stem]
 #                    [SIZE WxH] [SCALE fit|stretch|none] [ROTATE 0|90|180|270]
-#                    [FLIP_X] [FLIP_Y] [THRESHOLD n|auto]
+#                    [FLIP_X] [FLIP_Y] [LEVELS black,white|auto]
+#                    [BRIGHTNESS n] [CONTRAST n] [GAMMA g] [THRESHOLD n|auto]
 #                    [DITHER none|floyd-steinberg|atkinson|ordered] [INVERT]
 #                    [BACKGROUND white|black])
 #
 # Converts the picture with talvorin when <target> is built, and again
 # whenever the picture, the options, talvorin or talvorin-prepare change.
 # REVERSE, DECIMAL, NO_HEADER_LINE and BYTES_PER_LINE n are the switches
-# /REV, /DEC, /NMMP and /n. SIZE, SCALE, ROTATE, FLIP_X, FLIP_Y, THRESHOLD,
-# DITHER, INVERT and BACKGROUND are talvorin-prepare's --size, --scale,
-# --rotate, --flip-x, --flip-y, --threshold, --dither, --invert and
-# --background. A value that either command would refuse fails at
-# configure time.
+# /REV, /DEC, /NMMP and /n. The other keywords are talvorin-prepare's
+# options in capitals, with _ for - (FLIP_X is --flip-x): its option table,
+# written out when talvorin is built, names them and the values they take.
+# A value that either command would refuse fails at configure time.
 #
 # A picture whose name does not end in .bmp (in any letter case), or one
 # given any of talvorin-prepare's options, is first made into a two-colour
@@ -32,6 +32,9 @@
 #
 # Call it in the CMakeLists.txt that creates the target. A step that fails
 # fails the build with the message of the command that failed.
+
+include(${CMAKE_CURRENT_LIST_DIR}/talvorin_option_checks.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/TalvorinPrepareOptions.cmake)
 
 # The leading blank keeps CMake from rewrapping the line.
 function(_talvorin_refuse keyword value wanted)
@@ -66,53 +69,9 @@ function(_talvorin_check_bytes_per_line value)
   endif()
 endfunction()
 
-# A whole number as talvorin-prepare reads it: decimal digits only, leading
-# zeros allowed. Sets <result> to it, or to 1000 for any larger number.
-function(_talvorin_whole_number digits result)
-  string(REGEX REPLACE "^0+([0-9])" "\\1" digits "${digits}")
-  string(LENGTH "${digits}" length)
-  if(length GREATER 3)
-    set(digits 1000)
-  endif()
-  set(${result} ${digits} PARENT_SCOPE)
-endfunction()
-
-# Fails unless talvorin-prepare takes <value> for the option of <keyword>.
-function(_talvorin_check_preparation keyword value)
-  if(keyword STREQUAL "SIZE")
-    if(value MATCHES "^([0-9]+)[xX]([0-9]+)$")
-      _talvorin_whole_number(${CMAKE_MATCH_1} width)
-      _talvorin_whole_number(${CMAKE_MATCH_2} height)
-      if(width GREATER_EQUAL 1 AND width LESS_EQUAL 320 AND height GREATER_EQUAL 1 AND height LESS_EQUAL 240)
-        return()
-      endif()
-    endif()
-    _talvorin_refuse(SIZE "${value}" "WxH from 1x1 to 320x240 (such as 128x64)")
-  elseif(keyword STREQUAL "THRESHOLD")
-    if(value STREQUAL "auto")
-      return()
-    elseif(value MATCHES "^[0-9]+$")
-      _talvorin_whole_number(${value} threshold)
-      if(threshold GREATER_EQUAL 1 AND threshold LESS_EQUAL 255)
-        return()
-      endif()
-    endif()
-    _talvorin_refuse(THRESHOLD "${value}" "a number from 1 to 255, or auto")
-  endif()
-  set(names_SCALE fit stretch none)
-  set(names_ROTATE 0 90 180 270)
-  set(names_DITHER none floyd-steinberg atkinson ordered)
-  set(names_BACKGROUND white black)
-  if(NOT value IN_LIST names_${keyword})
-    list(POP_BACK names_${keyword} last)
-    list(JOIN names_${keyword} ", " others)
-    _talvorin_refuse(${keyword} "${value}" "${others} or ${last}")
-  endif()
-endfunction()
-
 function(talvorin_add_image target picture)
-  set(preparation_switches FLIP_X FLIP_Y INVERT)
-  set(preparation_values SIZE SCALE ROTATE THRESHOLD DITHER BACKGROUND)
+  set(preparation_switches ${_talvorin_prepare_switches})
+  set(preparation_values ${_talvorin_prepare_values})
   cmake_parse_arguments(PARSE_ARGV 2 arg "REVERSE;DECIMAL;NO_HEADER_LINE;${preparation_switches}"
                         "BYTES_PER_LINE;OUTPUT_NAME;${preparation_values}" "")
   if(arg_UNPARSED_ARGUMENTS)
@@ -135,16 +94,13 @@ function(talvorin_add_image target picture)
   set(preparation)
   foreach(keyword IN LISTS preparation_values)
     if(DEFINED arg_${keyword})
-      _talvorin_check_preparation(${keyword} "${arg_${keyword}}")
-      string(TOLOWER "--${keyword}" option)
-      list(APPEND preparation ${option} ${arg_${keyword}})
+      _talvorin_check_option(talvorin_add_image _talvorin_prepare ${keyword} "${arg_${keyword}}")
+      list(APPEND preparation ${_talvorin_prepare_${keyword}_option} ${arg_${keyword}})
     endif()
   endforeach()
   foreach(keyword IN LISTS preparation_switches)
     if(arg_${keyword})
-      string(TOLOWER "--${keyword}" option)
-      string(REPLACE "_" "-" option ${option})
-      list(APPEND preparation ${option})
+      list(APPEND preparation ${_talvorin_prepare_${keyword}_option})
     endif()
   endforeach()
   cmake_path(GET picture EXTENSION LAST_ONLY extension)

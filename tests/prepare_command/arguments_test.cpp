@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
+#include "prepare_command/option_table.h"
 #include "prepare_command/output_name.h"
 
 namespace {
@@ -46,6 +48,7 @@ TEST_P(AcceptedArguments, SetTheOptions) {
   EXPECT_EQ(o.Dither, c.options.Dither);
   EXPECT_EQ(o.Invert, c.options.Invert);
   EXPECT_EQ(o.Background, c.options.Background);
+  EXPECT_EQ(o.Tone, c.options.Tone);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,7 +79,26 @@ INSTANTIATE_TEST_SUITE_P(
                        o.Invert = true;
                        o.Background = BackgroundColour::Black;
                      })},
+        AcceptedCase{{"p.png", "--levels", "auto"}, With([](auto& o) { o.Tone.AutoLevels = true; })},
+        AcceptedCase{{"p.png", "--levels=0,1", "--brightness", "-255", "--contrast", "100"}, With([](auto& o) {
+                       o.Tone.White = 1;
+                       o.Tone.Brightness = -255;
+                       o.Tone.Contrast = 100;
+                     })},
+        AcceptedCase{{"p.png", "--levels", "auto", "--levels", "20,230"}, With([](auto& o) {
+                       o.Tone.Black = 20;
+                       o.Tone.White = 230;
+                     })},
+        AcceptedCase{{"p.png", "--brightness", "255", "--contrast=-100"}, With([](auto& o) {
+                       o.Tone.Brightness = 255;
+                       o.Tone.Contrast = -100;
+                     })},
+        AcceptedCase{{"p.png", "--gamma", "0.1"}, With([](auto& o) { o.Tone.GammaHundredths = 10; })},
+        AcceptedCase{{"p.png", "--gamma", "2.25"}, With([](auto& o) { o.Tone.GammaHundredths = 225; })},
+        AcceptedCase{{"p.png", "--gamma", "10"}, With([](auto& o) { o.Tone.GammaHundredths = 1000; })},
         AcceptedCase{{"-o", "out.bmp", "p.png"}, {}, "p.png", "out.bmp"},
+        AcceptedCase{{"-o", "out.png.BMP", "p.png"}, {}, "p.png", "out.png.BMP"},
+        AcceptedCase{{"-o", "png", "p.png"}, {}, "p.png", "png"},
         AcceptedCase{{"--", "-dash.png"}, {}, "-dash.png"},
         AcceptedCase{{"--size", "64x32", "--", "-dash.png"},
                      With([](auto& o) {
@@ -84,6 +106,12 @@ INSTANTIATE_TEST_SUITE_P(
                      }),
                      "-dash.png"},
         AcceptedCase{{"-"}, {}, "-"}));
+
+const std::string Levels = "--levels wants auto, or two greys from 0 to 255 with the black one first, such as 20,230: ";
+const std::string Gamma = "--gamma wants a number from 0.1 to 10, with at most two decimals: ";
+std::string OtherFormat(const std::string& name) {
+  return "-o " + name + ": talvorin-prepare writes BMP only; give a name ending in .bmp";
+}
 
 struct RefusedCase {
   std::vector<std::string> arguments;
@@ -120,7 +148,55 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{"a.png", "--threshold", "+5"}, "--threshold wants a number from 1 to 255, or auto: +5"},
         RefusedCase{{"a.png", "--dither", "random"},
                     "--dither wants none, floyd-steinberg, atkinson or ordered: random"},
-        RefusedCase{{"a.png", "--background", "grey"}, "--background wants white or black: grey"}));
+        RefusedCase{{"a.png", "--background", "grey"}, "--background wants white or black: grey"},
+        RefusedCase{{"a.png", "--levels", "230,20"}, Levels + "230,20"},
+        RefusedCase{{"a.png", "--levels", "9,9"}, Levels + "9,9"},
+        RefusedCase{{"a.png", "--levels", "0,256"}, Levels + "0,256"},
+        RefusedCase{{"a.png", "--levels", "-1,20"}, Levels + "-1,20"},
+        RefusedCase{{"a.png", "--levels", "20"}, Levels + "20"},
+        RefusedCase{{"a.png", "--brightness", "256"}, "--brightness wants a number from -255 to 255: 256"},
+        RefusedCase{{"a.png", "--brightness", "+5"}, "--brightness wants a number from -255 to 255: +5"},
+        RefusedCase{{"a.png", "--contrast", "-101"}, "--contrast wants a number from -100 to 100: -101"},
+        RefusedCase{{"a.png", "--gamma", "0.09"}, Gamma + "0.09"},
+        RefusedCase{{"a.png", "--gamma", "10.01"}, Gamma + "10.01"},
+        RefusedCase{{"a.png", "--gamma", "2.255"}, Gamma + "2.255"},
+        RefusedCase{{"a.png", "--gamma", "2."}, Gamma + "2."}, RefusedCase{{"a.png", "--gamma", "-2"}, Gamma + "-2"},
+        RefusedCase{{"a.png", "--gamma", "99999999999"}, Gamma + "99999999999"},
+        RefusedCase{{"a.png", "-o", "out.png"}, OtherFormat("out.png")},
+        RefusedCase{{"a.png", "-o", "dir/OUT.JPG"}, OtherFormat("dir/OUT.JPG")},
+        RefusedCase{{"a.png", "-o", "out.jpeg"}, OtherFormat("out.jpeg")},
+        RefusedCase{{"a.png", "-o", "out.gif"}, OtherFormat("out.gif")},
+        RefusedCase{{"a.png", "-o", "out.webp"}, OtherFormat("out.webp")}));
+
+// What models such as the fuzzer's pick is always taken, and covers the
+// words and both ends of each range.
+TEST(PrepareArguments, TheValuesPickedForAnOptionAreItsOwn) {
+  for (const PrepareOption& option : PrepareOptionTable()) {
+    if (option.Value == OptionValue::None) continue;
+    std::set<std::string> picked;
+    for (std::uint32_t pick = 0; pick < 5000; ++pick) {
+      const std::string value = OptionValueFor(option, pick);
+      ASSERT_TRUE(ReadOptionValue(option, value).has_value()) << option.Name << " " << value;
+      picked.insert(value);
+    }
+    for (const std::string_view word : option.Words) EXPECT_TRUE(picked.contains(std::string(word))) << word;
+    if (option.Value == OptionValue::Number) {
+      EXPECT_TRUE(picked.contains(std::to_string(option.Min)) && picked.contains(std::to_string(option.Max)))
+          << option.Name;
+    }
+  }
+}
+
+// Each option's line in the usage names it, in both languages.
+TEST(PrepareArguments, EveryOptionHasItsOwnUsageLine) {
+  for (const MessageLanguage language : {MessageLanguage::English, MessageLanguage::Japanese}) {
+    for (const PrepareOption& option : PrepareOptionTable()) {
+      const std::string_view line = Message({language, true}, option.Help);
+      EXPECT_TRUE(line.starts_with("  " + std::string(option.Name))) << line;
+      EXPECT_TRUE(option.Alias.empty() || line.find(option.Alias) != std::string_view::npos) << line;
+    }
+  }
+}
 
 TEST(PrepareArguments, HelpAndVersionWinOverWhatFollows) {
   EXPECT_EQ(Read({"--help", "--bogus"}).Action, PrepareAction::Help);

@@ -208,8 +208,11 @@ struct RefusedOutputCase {
   std::string output;
   void (*make)(const TempFolder&);
   std::string message;
+  std::string input = "ref.png";
 };
 void PrintTo(const RefusedOutputCase& c, std::ostream* os) { *os << c.name; }
+
+void AsPicture(const TempFolder& f) { link((f / "ref.png").c_str(), (f / "picture").c_str()); }
 
 class RefusedOutputs : public testing::TestWithParam<RefusedOutputCase> {};
 
@@ -220,7 +223,7 @@ TEST_P(RefusedOutputs, LeaveEverythingAsItWas) {
   MakeReference(folder);
   c.make(folder);
   const auto before = folder.Files();
-  const RunResult run = Prepare(folder, {"ref.png", "-o", c.output});
+  const RunResult run = Prepare(folder, {c.input, "-o", c.output});
   EXPECT_EQ(run.ExitStatus, 1);
   EXPECT_EQ(run.Signal, 0);
   EXPECT_EQ(run.Errors, c.message + "\n");
@@ -230,12 +233,13 @@ TEST_P(RefusedOutputs, LeaveEverythingAsItWas) {
 INSTANTIATE_TEST_SUITE_P(
     Table, RefusedOutputs,
     testing::Values(
-        RefusedOutputCase{"TheInput", "ref.png", [](const TempFolder&) {}, "ref.png: would write over the input"},
-        RefusedOutputCase{"TheInputByAnotherName", "./ref.png", [](const TempFolder&) {},
-                          "./ref.png: would write over the input"},
-        RefusedOutputCase{"AHardLinkToTheInput", "link.png",
-                          [](const TempFolder& f) { link((f / "ref.png").c_str(), (f / "link.png").c_str()); },
-                          "link.png: would write over the input"},
+        // A picture without an extension, as -o out.png is refused before any reading.
+        RefusedOutputCase{"TheInput", "picture", AsPicture, "picture: would write over the input", "picture"},
+        RefusedOutputCase{"TheInputByAnotherName", "./picture", AsPicture, "./picture: would write over the input",
+                          "picture"},
+        RefusedOutputCase{"AHardLinkToTheInput", "link",
+                          [](const TempFolder& f) { link((f / "ref.png").c_str(), (f / "link").c_str()); },
+                          "link: would write over the input"},
         RefusedOutputCase{"AFolder", "sub", [](const TempFolder& f) { mkdir((f / "sub").c_str(), 0755); },
                           "sub: exists and is not a regular file, so it is not written over"},
         RefusedOutputCase{"AFifo", "pipe", [](const TempFolder& f) { mkfifo((f / "pipe").c_str(), 0644); },
@@ -271,23 +275,29 @@ TEST_P(Messages, NameTheFileAndTheReasonInTheLocalesLanguage) {
   const RunResult run = Prepare(folder, c.arguments, InLocale(c.locale));
   EXPECT_EQ(run.ExitStatus, c.status);
   EXPECT_EQ(run.Output, "");
-  // A refused command line: the reason, then the usage.
-  EXPECT_EQ(run.Errors.substr(0, c.errors.size()), c.errors);
-  if (c.status != 2) {
-    EXPECT_EQ(run.Errors, c.errors);
-  }
+  EXPECT_EQ(run.Errors, c.errors);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Messages,
-    testing::Values(MessageCase{"C", {"gone.png"}, 1, "gone.png: no such file\n"},
-                    MessageCase{"ja_JP.UTF-8", {"gone.png"}, 1, "gone.png: ファイルがありません\n"},
-                    MessageCase{"ja_JP.SJIS", {"gone.png"}, 1, Sjis("gone.png: ファイルがありません\n")},
-                    MessageCase{"C",
-                                {"x.png", "--rotate", "45"},
-                                2,
-                                "--rotate wants 0, 90, 180 or 270: 45\nUsage: talvorin-prepare PICTURE [options]\n"},
-                    MessageCase{"ja_JP.UTF-8", {}, 2, "画像ファイルが指定されていません\n使い方: "}));
+    testing::Values(
+        MessageCase{"C", {"gone.png"}, 1, "gone.png: no such file\n"},
+        MessageCase{"ja_JP.UTF-8", {"gone.png"}, 1, "gone.png: ファイルがありません\n"},
+        MessageCase{"ja_JP.SJIS", {"gone.png"}, 1, Sjis("gone.png: ファイルがありません\n")},
+        MessageCase{"C",
+                    {"x.png", "--rotate", "45"},
+                    2,
+                    "--rotate wants 0, 90, 180 or 270: 45\n"
+                    "Try 'talvorin-prepare --help' for more information.\n"},
+        MessageCase{"C",
+                    {"x.png", "-o", "x.png"},
+                    2,
+                    "-o x.png: talvorin-prepare writes BMP only; give a name ending in .bmp\n"
+                    "Try 'talvorin-prepare --help' for more information.\n"},
+        MessageCase{"ja_JP.UTF-8",
+                    {},
+                    2,
+                    "画像ファイルが指定されていません\n詳しくは 'talvorin-prepare --help' を実行してください。\n"}));
 
 TEST(Messages, HelpAndVersionGoToStandardOutput) {
   const TempFolder folder;

@@ -57,7 +57,7 @@ test("the downloaded sketch, and the example with the downloaded image.h, show t
       const bmp = path.join(work, "image.bmp");
       fs.writeFileSync(bmp, item.bmp);
       await page.setInputFiles("#file", bmp);
-      await page.setChecked("#reverse", item.args.includes("/REV"));
+      await page.selectOption("#lights", item.args.includes("/REV") ? "bright" : "dark");
       await page.selectOption("#sketch-panel", String(item.height));
       await page.waitForFunction(() => document.getElementById("result").getAttribute("aria-busy") === "false");
       const [download] = await Promise.all([page.waitForEvent("download"), page.click(item.download)]);

@@ -61,9 +61,17 @@ const optionSets = [
   ["--size", "320x240", "-o", "panel.bmp"],
   ["--threshold", "1"],
   ["--threshold", "255", "--dither", "floyd-steinberg"],
+  ["--levels", "auto", "--dither", "floyd-steinberg"],
+  ["--size", "128x64", "--levels", "30,220", "--brightness", "-40", "--contrast", "35", "--gamma", "2.2",
+    "--dither", "atkinson"],
+  ["--levels", "auto", "--gamma", "0.1", "--brightness", "255", "--threshold", "200"],
+  ["--size", "128x32", "--levels", "0,1", "--contrast", "-100"],
+  ["--gamma", "10", "--contrast", "100", "--dither", "ordered", "--invert"],
+  ["--gamma", "0.45", "--brightness", "-255", "--levels", "254,255", "--background", "black", "--size", "96x16"],
 ];
 // Not a picture's business: help, version and a refused command line.
-const answersOnly = [["--help"], ["--version"], ["--dither", "zigzag"], ["--size", "0x64"]];
+const answersOnly = [["--help"], ["--version"], ["--dither", "zigzag"], ["--size", "0x64"], ["--gamma", "0.05"],
+  ["--levels", "9,9"], ["-o", "out.png"]];
 
 async function prepareInPage(page, cases, language = "en") {
   const answers = await page.evaluate(async (list) => {
@@ -114,6 +122,35 @@ test("the page prepares PNG, GIF, BMP and WebP exactly as the command does", asy
     });
     assert.deepEqual(new Set(answers.map((answer) => answer.status)), new Set([0, 2]));
     assert.deepEqual(browser.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+test("the page offers every option of talvorin-prepare's table, with the table's words and bounds", async () => {
+  const browser = await launch();
+  try {
+    await openPage(browser.page);
+    const seen = await browser.page.evaluate(async () => {
+      const options = await talvorin.prepareOptions;
+      const words = {};
+      const bounds = {};
+      for (const { name, value } of options) {
+        const control = document.getElementById(PageState.OPTION_CONTROLS[name] || "none");
+        if (value === "word" && control) words[name] = [...control.options].map((option) => option.value);
+        if (control && control.min) bounds[name] = [control.min, control.max];
+      }
+      return { options, unoffered: PageState.unoffered(options), words, bounds };
+    });
+    assert.deepEqual(seen.unoffered, []);
+    const shaping = ["--size", "--scale", "--rotate", "--flip-x", "--flip-y", "--levels", "--brightness",
+      "--contrast", "--gamma", "--threshold", "--dither", "--invert", "--background"];
+    assert.deepEqual(seen.options.map((option) => option.name), shaping);
+    for (const { name, value, words } of seen.options) {
+      if (value === "word") assert.deepEqual(seen.words[name], words, name);
+    }
+    assert.deepEqual(seen.bounds, { "--size": ["1", "320"], "--brightness": ["-255", "255"],
+      "--contrast": ["-100", "100"], "--gamma": ["0.1", "10"], "--threshold": ["1", "255"] });
   } finally {
     await browser.close();
   }

@@ -18,25 +18,33 @@ test("each preparation control stands for a talvorin-prepare option", () => {
     [{ exact: false, rotate: 270, flipX: true, flipY: true }, ["--rotate", "270", "--flip-x", "--flip-y"]],
     [{ exact: false, autoThreshold: false, threshold: 1 }, ["--threshold", "1"]],
     [{ exact: false, threshold: 90 }, []],
-    [{ exact: false, dither: "floyd-steinberg", invert: true, background: "black" },
-      ["--dither", "floyd-steinberg", "--invert", "--background", "black"]],
+    [{ exact: false, dither: "floyd-steinberg", background: "black" },
+      ["--dither", "floyd-steinberg", "--background", "black"]],
+    [{ exact: false, levels: "auto", levelsBlack: 9 }, ["--levels", "auto"]],
+    [{ exact: false, levels: "given", levelsBlack: 20, levelsWhite: 230 }, ["--levels", "20,230"]],
+    [{ exact: false, levels: "none", levelsBlack: 20 }, []],
+    [{ exact: false, brightness: -255, contrast: 100, gamma: 0.45 },
+      ["--brightness", "-255", "--contrast", "100", "--gamma", "0.45"]],
+    [{ exact: false, gamma: 10 }, ["--gamma", "10"]],
   ];
   for (const [changes, expected] of cases) {
     assert.deepEqual(PageState.prepareArguments(withPreparation(changes)), expected, JSON.stringify(changes));
   }
+  assert.deepEqual(PageState.prepareArguments(withPreparation({ exact: false }), true), ["--invert"]);
 });
 
 test("each conversion control stands for a talvorin switch", () => {
   const base = PageState.initial("en").conversion;
   const cases = [
     [{}, []],
-    [{ reverse: true, decimal: true, noMonoMap: true }, ["/REV", "/DEC", "/NMMP"]],
+    [{ decimal: true, noMonoMap: true }, ["/DEC", "/NMMP"]],
     [{ perLineWidth: false, perLine: 8 }, ["/8"]],
     [{ perLine: 8 }, []],
   ];
   for (const [changes, expected] of cases) {
     assert.deepEqual(PageState.toolArguments({ ...base, ...changes }), expected, JSON.stringify(changes));
   }
+  assert.deepEqual(PageState.toolArguments({ ...base, decimal: true }, true), ["/REV", "/DEC"]);
 });
 
 // What talvorin.readPicture answers for a decoded picture.
@@ -49,22 +57,30 @@ const preparedAs = (outputName) => ({ status: 0, messages: "", bmp: new Uint8Arr
 
 test("the command lines do what the page does, quoted for a shell", () => {
   assert.deepEqual(PageState.commandLines(PageState.initial("en")), []);
+  const dark = { lights: "dark" };
   const cases = [
+    // By default the bright parts light: a prepared picture is inverted,
+    // a BMP converted as it is gets /REV.
     [stateWith({ prepared: preparedAs("photo.bmp") }),
+      ["talvorin-prepare photo.png --size 128x64 --invert", "talvorin photo.bmp"]],
+    [stateWith({ ...dark, prepared: preparedAs("photo.bmp") }),
       ["talvorin-prepare photo.png --size 128x64", "talvorin photo.bmp"]],
-    [stateWith({ name: "it's here.png", prepared: preparedAs("it's here.bmp") }),
+    [stateWith({ ...dark, name: "it's here.png", prepared: preparedAs("it's here.bmp") }),
       ["talvorin-prepare 'it'\\''s here.png' --size 128x64", "talvorin 'it'\\''s here.bmp'"]],
     // A failed preparation leaves nothing to convert.
-    [stateWith({ prepared: { status: 1, messages: "no", bmp: null, outputName: null } }),
+    [stateWith({ ...dark, prepared: { status: 1, messages: "no", bmp: null, outputName: null } }),
       ["talvorin-prepare photo.png --size 128x64"]],
     [stateWith({ name: "logo.bmp", isBmp: true, conversion: { ...PageState.initial("en").conversion, decimal: true } }),
-      ["talvorin logo.bmp /DEC"]],
+      ["talvorin logo.bmp /REV /DEC"]],
+    [stateWith({ ...dark, name: "logo.bmp", isBmp: true }), ["talvorin logo.bmp"]],
     [stateWith({ name: "logo.bmp", isBmp: true, usePicture: true, prepared: preparedAs("logo-1bit.bmp") }),
-      ["talvorin-prepare logo.bmp --size 128x64", "talvorin logo-1bit.bmp"]],
+      ["talvorin-prepare logo.bmp --size 128x64 --invert", "talvorin logo-1bit.bmp"]],
     // A name like an option would be read as one.
-    [stateWith({ name: "-x.png", prepared: preparedAs("-x.bmp") }),
+    [stateWith({ ...dark, name: "-x.png", prepared: preparedAs("-x.bmp") }),
       ["talvorin-prepare --size 128x64 -- -x.png", "talvorin -x.bmp"]],
-    [stateWith({ name: "-", preparation: withPreparation({ exact: false }) }), ["talvorin-prepare -- -"]],
+    [stateWith({ name: "-x.png", prepared: preparedAs("-x.bmp") }),
+      ["talvorin-prepare --size 128x64 --invert -- -x.png", "talvorin -x.bmp"]],
+    [stateWith({ ...dark, name: "-", preparation: withPreparation({ exact: false }) }), ["talvorin-prepare -- -"]],
   ];
   for (const [state, expected] of cases) assert.deepEqual(PageState.commandLines(state), expected);
 });
@@ -72,10 +88,9 @@ test("the command lines do what the page does, quoted for a shell", () => {
 test("the status line tells each outcome apart", () => {
   const converted = (status, length = 8) => ({ status, console: "", output: status === 0 ? new Uint8Array(length) : null });
   const panel = (lit) => ({ width: lit.length, height: 1, lit: Uint8Array.from(lit) });
-  const bmp = { name: "logo.bmp", isBmp: true };
+  const bmp = { name: "logo.bmp", isBmp: true, lights: "dark" };
   const notDecoded = { ...decoded, format: "WebP", width: 20000, height: 10000, pixels: null, limit: 100000000 };
   const bmpRead = { ...notDecoded, format: "BMP" };
-  const reverse = { ...PageState.initial("en").conversion, reverse: true };
   const cases = [
     ["noPicture", PageState.initial("en")],
     ["empty", stateWith({ bytes: [] })],
@@ -88,7 +103,7 @@ test("the status line tells each outcome apart", () => {
     ["failed", stateWith({ prepared: preparedAs("photo.bmp"), converted: converted(1) })],
     ["bmpRefused", stateWith({ ...bmp, converted: converted(1) })],
     ["noBlack", stateWith({ ...bmp, converted: converted(0), panel: panel([0, 0]) })],
-    ["noBlack", stateWith({ ...bmp, conversion: reverse, converted: converted(0), panel: panel([1, 1]) })],
+    ["noBlack", stateWith({ ...bmp, lights: "bright", converted: converted(0), panel: panel([1, 1]) })],
     ["done", stateWith({ ...bmp, converted: converted(0), panel: panel([0, 1]) })],
     // Prepared, an all-white picture is what was asked for.
     ["done", stateWith({ prepared: preparedAs("photo.bmp"), converted: converted(0), panel: panel([0, 0]) })],
@@ -116,6 +131,9 @@ test("the status line tells each outcome apart", () => {
 test("number fields hold a whole number within their bounds", () => {
   const cases = [["64", 64], ["0", 1], ["400", 320], ["12.6", 13], ["", 7], ["abc", 7], ["-5", 1], ["1e3", 320]];
   for (const [text, expected] of cases) assert.equal(PageState.boundedNumber(text, 1, 320, 7), expected, text);
+  // The gamma, in hundredths.
+  const decimals = [["2.2", 2.2], ["0.456", 0.46], ["0.01", 0.1], ["11", 10], ["", 1]];
+  for (const [text, expected] of decimals) assert.equal(PageState.boundedNumber(text, 0.1, 10, 1, 100), expected, text);
 });
 
 test("each panel preset is recognised by its size", () => {
@@ -126,4 +144,25 @@ test("each panel preset is recognised by its size", () => {
 
 test("both languages have the same texts", () => {
   assert.deepEqual(Object.keys(TEXTS.ja).sort(), Object.keys(TEXTS.en).sort());
+});
+
+test("the number controls take their bounds from talvorin-prepare's option table", () => {
+  const table = [
+    { name: "--size", value: "size", words: [], min: 1, max: 320, secondMax: 240 },
+    { name: "--levels", value: "pair", words: ["auto"], min: 0, max: 255 },
+    { name: "--contrast", value: "number", words: [], min: -100, max: 100 },
+    { name: "--gamma", value: "hundredths", words: [], min: 10, max: 1000 },
+    { name: "--dither", value: "word", words: ["none"], min: 0, max: 0 },
+    { name: "--sharpen", value: "number", words: [], min: 0, max: 9 },
+  ];
+  assert.deepEqual(PageState.controlBounds(table.slice(0, 5)), {
+    width: { min: 1, max: 320, step: 1 },
+    height: { min: 1, max: 240, step: 1 },
+    "levels-black": { min: 0, max: 254, step: 1 },
+    "levels-white": { min: 1, max: 255, step: 1 },
+    contrast: { min: -100, max: 100, step: 1 },
+    gamma: { min: 0.1, max: 10, step: 0.01 },
+  });
+  // An option the page has no control for is told.
+  assert.deepEqual(PageState.unoffered(table), ["--sharpen"]);
 });

@@ -70,12 +70,12 @@ test("a picture through each size, threshold and dithering; the command lines sh
   try {
     await openPage(page);
     await choose(page, photo);
-    await set(page, "#reverse", true);
     await set(page, "#decimal", true);
     await set(page, "#per-line-width", false);
     await set(page, "#per-line", 16);
+    // By default the panel lights the picture's bright parts.
     assert.equal(await page.textContent("#command-line"),
-      "talvorin-prepare photo.png --size 128x64\ntalvorin photo.bmp /REV /DEC /16");
+      "talvorin-prepare photo.png --size 128x64 --invert\ntalvorin photo.bmp /DEC /16");
     const seen = new Set();
     // Fitted into a panel first, then a preset stretched and one uncut,
     // the picture's own size, a threshold of 90, then each dithering.
@@ -89,6 +89,12 @@ test("a picture through each size, threshold and dithering; the command lines sh
         ["#scale", "fit"]], [128, 64]],
       [[["#dithering", "atkinson"]], [128, 64]],
       [[["#dithering", "ordered"]], [128, 64]],
+      [[["#levels", "given"], ["#levels-black", 40], ["#levels-white", 200]], [128, 64]],
+      [[["#brightness", 30]], [128, 64]],
+      [[["#levels", "auto"]], [128, 64]],
+      [[["#contrast", -40]], [128, 64]],
+      [[["#gamma", 2.2]], [128, 64]],
+      [[["#lights", "dark"]], [128, 64]],
     ];
     for (const [changes, size] of steps) {
       for (const [selector, value] of changes) await set(page, selector, value);
@@ -113,9 +119,9 @@ test("a picture through each size, threshold and dithering; the command lines sh
       assert.deepEqual(c.bytes, native.output);
       const { width, height } = litPixels(shown.c);
       assert.deepEqual([width, height], size, prepareLine);
+      assert.ok(!seen.has(shown.c), `the result changes with ${prepareLine}`);
       seen.add(shown.c);
     }
-    assert.equal(seen.size, steps.length, "every setting changes the result");
     assert.deepEqual(browser.errors, []);
   } finally {
     await browser.close();
@@ -138,6 +144,7 @@ test("turning, flipping, inverting and transparency shape the one-bit image", as
   try {
     await openPage(page);
     await choose(page, square);
+    await set(page, "#lights", "dark");
     await set(page, 'input[name="size"][value="own"]', true);
     await check(40, 30, squareAt(2, 5, 11, 14), "over white");
     await set(page, "#flip-x", true);
@@ -151,15 +158,12 @@ test("turning, flipping, inverting and transparency shape the one-bit image", as
     await set(page, "#rotate", "180");
     await check(40, 30, squareAt(28, 15, 37, 24), "turned 180°");
     await set(page, "#rotate", "0");
-    await set(page, "#reverse", true);
-    assert.equal(litPixels(await page.$eval("#output", (element) => element.value)).lit.length, 1200 - 100, "/REV");
-    await set(page, "#reverse", false);
+    await set(page, "#lights", "bright");
+    assert.equal(litPixels(await page.$eval("#output", (element) => element.value)).lit.length, 1200 - 100, "inverted");
+    await set(page, "#lights", "dark");
     await set(page, "#background", "black");
     await check(40, 30, squareAt(0, 0, 39, 29), "over black");
     await set(page, "#background", "white");
-    await set(page, "#invert", true);
-    assert.equal(litPixels(await page.$eval("#output", (element) => element.value)).lit.length, 1200 - 100, "inverted");
-    await set(page, "#invert", false);
     await set(page, 'input[name="size"][value="exact"]', true);
     await set(page, "#width", 80);
     await set(page, "#height", 60);
@@ -188,6 +192,7 @@ test("a failure says what to do and leaves the page usable", async () => {
   fs.writeFileSync(wideBmp, makeBmp({ width: 400, height: 300, bits: 24, pixel: (x, y) => (x < y ? [0, 0, 0] : [250, 250, 250]) }));
   try {
     await openPage(page);
+    await set(page, "#lights", "dark");
     await choose(page, empty);
     assert.deepEqual((await pageOutput(page)).status, { text: "The file is empty. Choose a picture file.", failed: true });
     await choose(page, notes);
@@ -332,7 +337,7 @@ test("the declaration wraps the tool's bytes, which stay as they are", async () 
   try {
     await openPage(page);
     await choose(page, path.join(repository, "samples/logo.bmp"));
-    const native = runNative(fs.readFileSync(path.join(repository, "samples/logo.bmp")), [], "logo.bmp");
+    const native = runNative(fs.readFileSync(path.join(repository, "samples/logo.bmp")), ["/REV"], "logo.bmp");
     const c = native.output.toString("latin1");
     const body = c.replace(/\r\n$/, "").replace(/\r\n/g, "\n");
     assert.equal(await page.$eval("#output", (element) => element.value), `${body}\n`);
@@ -385,9 +390,10 @@ test("a picture dropped or pasted is converted like a chosen one", async () => {
         }
       }, { event, name, bytes: [...makeBmp({ width: 8, height: 8, pixel: (x) => x % 2 })] });
       await settled(page);
-      assert.equal(await page.textContent("#command-line"), `talvorin ${name}`);
+      // Converted as it is: the bright parts lit by /REV.
+      assert.equal(await page.textContent("#command-line"), `talvorin ${name} /REV`);
       assert.equal(await page.$eval("#output", (element) => element.value),
-        "0x08,0x00,0x08,0x00,\n0xFF,0x00,0xFF,0x00,0xFF,0x00,0xFF,0x00\n");
+        "0x08,0x00,0x08,0x00,\n0x00,0xFF,0x00,0xFF,0x00,0xFF,0x00,0xFF\n");
     }
   } finally {
     await browser.close();

@@ -1,0 +1,85 @@
+# The configure-time checks of a command's option values. The values each
+# kind takes are those of the commands' argument readers; the options, with
+# their kinds, bounds, words and what they want, come from the command's
+# option table, written out as CMake when talvorin is built (for
+# talvorin-prepare, TalvorinPrepareOptions.cmake).
+
+# A whole number as the argument readers take it: decimal digits only,
+# leading zeros allowed. Sets <result> to it, or to 10000 for any larger.
+function(_talvorin_whole_number digits result)
+  string(REGEX REPLACE "^0+([0-9])" "\\1" digits "${digits}")
+  string(LENGTH "${digits}" length)
+  if(length GREATER 4)
+    set(digits 10000)
+  endif()
+  set(${result} ${digits} PARENT_SCOPE)
+endfunction()
+
+# Sets <result> to whether the command takes <value> for the option that
+# <prefix>_<keyword>_* describe.
+function(_talvorin_takes prefix keyword value result)
+  set(${result} FALSE PARENT_SCOPE)
+  set(option ${prefix}_${keyword})
+  if(value IN_LIST ${option}_words)
+    set(${result} TRUE PARENT_SCOPE)
+    return()
+  endif()
+  list(GET ${option}_bounds 0 min)
+  list(GET ${option}_bounds 1 max)
+  list(GET ${option}_bounds 2 second_max)
+  set(kind ${${option}_kind})
+  if(kind STREQUAL "number")
+    set(sign "")
+    if(min LESS 0)
+      set(sign "-?")
+    endif()
+    if(NOT value MATCHES "^(${sign})([0-9]+)$")
+      return()
+    endif()
+    set(negative "${CMAKE_MATCH_1}")
+    _talvorin_whole_number(${CMAKE_MATCH_2} first)
+    if(negative)
+      math(EXPR first "-${first}")
+    endif()
+    set(second ${min})
+  elseif(kind STREQUAL "hundredths")
+    if(NOT value MATCHES "^([0-9]+)(\\.([0-9][0-9]?))?$")
+      return()
+    endif()
+    # The decimals as hundredths: "5" is 50.
+    string(SUBSTRING "${CMAKE_MATCH_3}00" 0 2 decimals)
+    _talvorin_whole_number(${CMAKE_MATCH_1} whole)
+    string(REGEX REPLACE "^0([0-9])" "\\1" decimals "${decimals}")
+    math(EXPR first "${whole} * 100 + ${decimals}")
+    set(second ${min})
+  elseif(kind MATCHES "^(size|pair)$")
+    set(separator "[xX]")
+    if(kind STREQUAL "pair")
+      set(separator ",")
+      set(second_max ${max})
+    endif()
+    if(NOT value MATCHES "^([0-9]+)${separator}([0-9]+)$")
+      return()
+    endif()
+    _talvorin_whole_number(${CMAKE_MATCH_1} first)
+    _talvorin_whole_number(${CMAKE_MATCH_2} second)
+    if(second LESS min OR second GREATER second_max OR (kind STREQUAL "pair" AND NOT first LESS second))
+      return()
+    endif()
+  else()
+    return()
+  endif()
+  if(first GREATER_EQUAL min AND first LESS_EQUAL max)
+    set(${result} TRUE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Fails, saying what <caller>'s <keyword> wants, unless the command takes
+# <value> for it.
+function(_talvorin_check_option caller prefix keyword value)
+  _talvorin_takes(${prefix} ${keyword} "${value}" taken)
+  if(NOT taken)
+    # The leading blank keeps CMake from rewrapping the line.
+    message(FATAL_ERROR " ${caller}: ${keyword} ${value} is not ${${prefix}_${keyword}_wanted}")
+  endif()
+endfunction()
