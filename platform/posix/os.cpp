@@ -67,11 +67,13 @@ OsHandle OsCreateFile(const std::string& name) {
   const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) RaiseInOutError();
   struct stat status {};
-  const bool regular = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-  const int error = regular && fcntl(fd, F_SETFL, 0) != 0 ? errno : 0;
-  if (!regular || error != 0) {
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     close(fd);
-    if (!regular) RaiseNotAFile();
+    RaiseNotAFile();
+  }
+  if (fcntl(fd, F_SETFL, 0) != 0) {
+    const int error = errno;
+    close(fd);
     RaiseInOutError(error);
   }
   return fd;
