@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #if __has_include(<source_location>)
 #include <source_location>
 #endif
@@ -44,13 +45,35 @@ class Exception {
     const char* Kind() const override { return #Name; } \
   }
 
-TALVORIN_FAILURE_KIND(EInOutError);
 TALVORIN_FAILURE_KIND(EFOpenError);
 TALVORIN_FAILURE_KIND(EReadError);
 TALVORIN_FAILURE_KIND(EInvalidGraphic);
 TALVORIN_FAILURE_KIND(EOutOfMemory);
 
 #undef TALVORIN_FAILURE_KIND
+
+// Why a file could not be written, in terms that every system shares, so
+// that each command can say it in its own words.
+enum class TFileFault { IsTheInput, NotAFile, MissingFolder, AccessDenied, NoSpace, TooLarge, BadName, Other };
+
+struct TFileError {
+  TFileFault Fault = TFileFault::Other;
+  // The system's own number, from the call that failed: errno on POSIX,
+  // GetLastError() on Windows; 0 for a refusal that no call made.
+  int OsError = 0;
+};
+
+// A failed open, write or close of a text file, or an output refused.
+class EInOutError : public Exception {
+ public:
+  EInOutError(std::string message, TFileError error, TSourceLocation where = TSourceLocation::current())
+      : Exception(std::move(message), where), error_(error) {}
+  const char* Kind() const override { return "EInOutError"; }
+  const TFileError& Error() const { return error_; }
+
+ private:
+  TFileError error_;
+};
 
 // A read that fails or runs past the end of the data.
 [[noreturn]] void RaiseReadError(TSourceLocation where = TSourceLocation::current());

@@ -1,6 +1,8 @@
 #include "platform/text_file.h"
 
+#include "platform/console_texts.h"
 #include "platform/failures.h"
+#include "platform/file_names.h"
 #include "platform/internal/os.h"
 
 namespace {
@@ -68,5 +70,19 @@ void Discard(TTextFile& file) {
   try {
     Erase(file);
   } catch (const Exception&) {
+  }
+}
+
+void WriteOutputFile(const std::string& name, const std::string& input, std::string_view bytes) {
+  if (SameFile(input, name)) throw EInOutError(std::string(Text(TextId::SameAsInput)), {TFileFault::IsTheInput, 0});
+  TTextFile file;
+  AssignFile(file, name);
+  try {
+    Rewrite(file);
+    Write(file, bytes);
+    CloseFile(file);
+  } catch (const Exception&) {
+    Discard(file);
+    throw;
   }
 }

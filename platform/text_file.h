@@ -18,7 +18,8 @@ struct TTextFile {
 };
 
 void AssignFile(TTextFile& file, std::string name);
-// Creates the file, or empties it when it exists.
+// Creates the file, or empties it when it exists; anything but a regular
+// file in its place (a folder, a FIFO, a device) is refused as NotAFile.
 void Rewrite(TTextFile& file);
 // Adds text, whose lines the caller ends with "\r\n".
 void Write(TTextFile& file, std::string_view text);
@@ -31,3 +32,8 @@ void Erase(TTextFile& file);
 // After a failure: closes the file if open and erases it, keeping quiet
 // about any failure on the way, as the first one is the one to report.
 void Discard(TTextFile& file);
+
+// The rule for every command's output, written whole: it never takes the
+// place of its input (IsTheInput) or of anything but a regular file, and a
+// failed write leaves no file behind. Failures raise EInOutError.
+void WriteOutputFile(const std::string& name, const std::string& input, std::string_view bytes);

@@ -23,12 +23,6 @@ std::string_view Environment(const char* name) {
   return value != nullptr ? value : "";
 }
 
-// The system's words for the last failure: CP932 or UTF-8 Japanese from
-// the platform for Japanese messages, the C library's English otherwise.
-std::string Reason(const MessageTexts& texts, const Exception& failure, int error) {
-  return texts.Language == MessageLanguage::Japanese ? failure.Message() : std::strerror(error);
-}
-
 std::vector<std::uint8_t> ReadInput(const std::string& name, const MessageTexts& texts) {
   std::error_code error;
   static_cast<void>(std::filesystem::status(name, error));
@@ -47,26 +41,13 @@ std::vector<std::uint8_t> ReadInput(const std::string& name, const MessageTexts&
   return bytes;
 }
 
-// Writes the BMP, or says why not. It never writes over the input or over
-// anything but a regular file, and a failed write leaves nothing behind.
+// Writes the BMP, or says why not.
 std::optional<std::string> WriteBmp(const std::string& input, const PrepareOutcome& outcome,
                                     const MessageTexts& texts) {
-  const std::string& name = outcome.OutputName;
-  if (SameFile(input, name)) return FormatMessage(texts, MessageId::SameAsInput, {name});
-  std::error_code error;
-  if (std::filesystem::exists(name, error) && !IsRegularFile(name)) {
-    return FormatMessage(texts, MessageId::OutputNotAFile, {name});
-  }
-  TTextFile file;
-  AssignFile(file, name);
   try {
-    Rewrite(file);
-    Write(file, {reinterpret_cast<const char*>(outcome.Bmp.data()), outcome.Bmp.size()});
-    CloseFile(file);
-  } catch (const Exception& failure) {
-    const int number = errno;
-    Discard(file);
-    return FormatMessage(texts, MessageId::CannotWrite, {name, Reason(texts, failure, number)});
+    WriteOutputFile(outcome.OutputName, input, {reinterpret_cast<const char*>(outcome.Bmp.data()), outcome.Bmp.size()});
+  } catch (const EInOutError& failure) {
+    return OutputFailure(texts, outcome.OutputName, failure.Error());
   }
   return std::nullopt;
 }

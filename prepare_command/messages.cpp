@@ -31,3 +31,29 @@ std::string_view Message(const MessageTexts& texts, MessageId id) {
 std::string FormatMessage(const MessageTexts& texts, MessageId id, std::initializer_list<std::string_view> args) {
   return FillPattern(Message(texts, id), args);
 }
+
+std::string OutputFailure(const MessageTexts& texts, const std::string& name, const TFileError& error) {
+  const auto reason = [&](MessageId id) {
+    return FormatMessage(texts, MessageId::CannotWrite, {name, Message(texts, id)});
+  };
+  switch (error.Fault) {
+    case TFileFault::IsTheInput:
+      return FormatMessage(texts, MessageId::SameAsInput, {name});
+    case TFileFault::NotAFile:
+      return FormatMessage(texts, MessageId::OutputNotAFile, {name});
+    case TFileFault::MissingFolder:
+      return reason(MessageId::NoSuchFolder);
+    case TFileFault::AccessDenied:
+      return reason(MessageId::AccessDenied);
+    case TFileFault::NoSpace:
+      return reason(MessageId::DiskFull);
+    case TFileFault::TooLarge:
+      return reason(MessageId::FileTooLarge);
+    case TFileFault::BadName:
+      return reason(MessageId::BadFileName);
+    case TFileFault::Other:
+      break;
+  }
+  const std::string number = std::to_string(error.OsError);
+  return FormatMessage(texts, MessageId::CannotWrite, {name, FormatMessage(texts, MessageId::SystemError, {number})});
+}

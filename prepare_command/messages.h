@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/failures.h"
 #include "prepare_messages_en.h"
 
 // The messages, named as in messages_en.txt; messages_ja.txt has the same
@@ -25,3 +26,6 @@ std::string_view Message(const MessageTexts& texts, MessageId id);
 
 // The text with each %s replaced, in order, by the next argument.
 std::string FormatMessage(const MessageTexts& texts, MessageId id, std::initializer_list<std::string_view> args);
+
+// Why the named output was not written.
+std::string OutputFailure(const MessageTexts& texts, const std::string& name, const TFileError& error);

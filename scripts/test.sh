@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what the tests need, checks the code's formatting, runs the
-# benchmarks once in their quick mode, then builds with GCC and with Clang (warnings as errors) and runs every
-# test of both builds, and the GCC build's tests against the release binary
-# and against talvorin.exe under Wine, the browser page in Chromium; then the
-# hardening checks (sanitizers, valgrind, fuzzing) of scripts/hardening.sh.
+# benchmarks once in their quick mode, then builds with GCC and with Clang
+# (warnings as errors) and runs every test of both builds; builds Release
+# with C by gcc and C++ by clang++ and runs its unit and drawing tests; runs
+# the GCC build's tests against the release binary and against talvorin.exe
+# under Wine, the browser page in Chromium; then the hardening checks
+# (sanitizers, valgrind, fuzzing) of scripts/hardening.sh.
 # Each part starts with a "=====" heading line.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,6 +42,15 @@ for compiler in g++ clang++; do
   cmake --build "$build" -j "$(nproc)"
   ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 done
+
+part "Release build, C by gcc and C++ by clang++"
+# Optimised across files where the compilers allow, and linked whatever the mix.
+build=build/test-mixed
+cmake -S . -B "$build" -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
+  -DTALVORIN_WERROR=ON
+cmake --build "$build" -j "$(nproc)"
+"$build/tests/draw/draw_tests" --gtest_brief=1
+"$build/tests/unit_tests" --gtest_brief=1
 
 part "The firmware examples on emulated panels"
 # The compiled Arduino core is kept in build/arduino-cache.

@@ -4,9 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <system_error>
 
+#include "platform/failures.h"
 #include "platform/file_names.h"
+#include "platform/text_file.h"
 #include "viewer/view_error.h"
 
 std::string ReadWholeFile(const std::string& name) {
@@ -27,11 +30,38 @@ bool NameExists(const std::string& name) {
   return !error || (error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory);
 }
 
-void WriteWholeFile(const std::string& name, const std::string& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw OutputError("cannot write " + name);
+namespace {
+
+std::string WhyNotWritten(const TFileError& error) {
+  switch (error.Fault) {
+    case TFileFault::IsTheInput:
+      return "it is the input";
+    case TFileFault::NotAFile:
+      return "it exists and is not a regular file";
+    case TFileFault::MissingFolder:
+      return "no such folder";
+    case TFileFault::AccessDenied:
+      return "permission denied";
+    case TFileFault::NoSpace:
+      return "no space left on the disk";
+    case TFileFault::TooLarge:
+      return "file too large";
+    case TFileFault::BadName:
+      return "not a valid file name";
+    case TFileFault::Other:
+      break;
+  }
+  return "system error " + std::to_string(error.OsError);
+}
+
+}  // namespace
+
+void WriteOutputOf(const std::string& input, const std::string& name, const std::string& bytes) {
+  try {
+    WriteOutputFile(name, input, bytes);
+  } catch (const EInOutError& failure) {
+    throw OutputError("cannot write " + name + ": " + WhyNotWritten(failure.Error()));
+  }
 }
 
 void WriteStandardOutput(const std::string& bytes) {

@@ -7,6 +7,8 @@ std::string ReadWholeFile(const std::string& name);
 // cannot be read): where a search for an included file goes on.
 bool NameExists(const std::string& name);
 
-// OutputError when the bytes cannot all be written.
-void WriteWholeFile(const std::string& name, const std::string& bytes);
+// Writes the bytes as the named output of the input, by the rule all the
+// tools' outputs follow; OutputError, saying why, when it is refused or
+// cannot all be written.
+void WriteOutputOf(const std::string& input, const std::string& name, const std::string& bytes);
 void WriteStandardOutput(const std::string& bytes);

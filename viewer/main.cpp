@@ -65,6 +65,8 @@ std::string TerminalPicture(const MonoImage& image, const ViewOptions& options) 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A full disk, a file-size limit or a closed pipe comes back as a failed write.
+  StartConsole();
   ViewOptions options;
   try {
     options = ReadViewArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
@@ -76,7 +78,7 @@ int main(int argc, char** argv) {
     if (options.Help) {
       WriteStandardOutput(ViewUsage);
     } else if (options.PbmFile) {
-      WriteWholeFile(*options.PbmFile, PbmBytes(ReadImage(options)));
+      WriteOutputOf(options.InputFile, *options.PbmFile, PbmBytes(ReadImage(options)));
     } else {
       WriteStandardOutput(TerminalPicture(ReadImage(options), options));
     }

@@ -9,7 +9,8 @@
 #include "platform/os_types.h"
 
 // Output files and standard output. Every failure raises EInOutError with
-// the message for the system's error number.
+// the message for the system's error number. OsCreateFile refuses anything
+// but a regular file in the name's place (NotAFile, as access denied).
 OsHandle OsCreateFile(const std::string& name);
 void OsWrite(OsHandle file, const char* data, std::size_t count);
 void OsClose(OsHandle file);

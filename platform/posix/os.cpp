@@ -15,8 +15,19 @@
 
 namespace {
 
-[[noreturn]] void RaiseInOutError(TSourceLocation where = TSourceLocation::current()) {
-  throw EInOutError(OsErrorMessage(errno), where);
+[[noreturn]] void RaiseInOutError(int error = errno, TSourceLocation where = TSourceLocation::current()) {
+  throw EInOutError(OsErrorMessage(error), {OsFileFault(error), error}, where);
+}
+
+// Refused as a folder is: access denied, by no call that failed.
+[[noreturn]] void RaiseNotAFile(TSourceLocation where = TSourceLocation::current()) {
+  throw EInOutError(FileErrorMessage(5), {TFileFault::NotAFile, 0}, where);
+}
+
+// True when the name leads to something that exists and is no regular file.
+bool NamesOtherThanAFile(const std::string& name) {
+  struct stat status {};
+  return stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
 }
 
 // The code set of a locale name such as ja_JP.SJIS@user: after the ".",
@@ -48,14 +59,22 @@ bool LocaleNamesShiftJis() {
 }  // namespace
 
 OsHandle OsCreateFile(const std::string& name) {
-  // Non-blocking so that a FIFO without a reader fails instead of hanging.
+  // Only a regular file may take the output: a folder, FIFO or device in
+  // its place is refused before it is opened, and again once it is open in
+  // case it was put there meanwhile. Non-blocking, so that such a FIFO
+  // without a reader fails instead of hanging.
+  if (NamesOtherThanAFile(name)) RaiseNotAFile();
   const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) RaiseInOutError();
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    RaiseNotAFile();
+  }
   if (fcntl(fd, F_SETFL, 0) != 0) {
     const int error = errno;
     close(fd);
-    errno = error;
-    RaiseInOutError();
+    RaiseInOutError(error);
   }
   return fd;
 }

@@ -24,3 +24,29 @@ std::string OsErrorMessage(int error) {
       return FormatText(TextId::IoError, {std::to_string(error)});
   }
 }
+
+TFileFault OsFileFault(int error) {
+  switch (error) {
+    // Creating a file fails so only when a folder on its path is missing.
+    case ENOENT:
+    case ENOTDIR:
+      return TFileFault::MissingFolder;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+      return TFileFault::AccessDenied;
+    case EISDIR:
+      return TFileFault::NotAFile;
+    case ENOSPC:
+    case EDQUOT:
+      return TFileFault::NoSpace;
+    case EFBIG:
+      return TFileFault::TooLarge;
+    case ENAMETOOLONG:
+    case EILSEQ:
+      return TFileFault::BadName;
+    default:
+      return TFileFault::Other;
+  }
+}

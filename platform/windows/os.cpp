@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
 #include "platform/console_texts.h"
@@ -10,9 +11,35 @@
 
 namespace {
 
+TFileFault FileFault(DWORD error) {
+  switch (error) {
+    case ERROR_PATH_NOT_FOUND:
+      return TFileFault::MissingFolder;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+      return TFileFault::AccessDenied;
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL:
+      return TFileFault::NoSpace;
+    case ERROR_FILE_TOO_LARGE:
+      return TFileFault::TooLarge;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+      return TFileFault::BadName;
+    default:
+      return TFileFault::Other;
+  }
+}
+
 // Windows' own error number picks the message.
 [[noreturn]] void RaiseInOutError(DWORD error, TSourceLocation where = TSourceLocation::current()) {
-  throw EInOutError(FileErrorMessage(static_cast<int>(error)), where);
+  throw EInOutError(FileErrorMessage(static_cast<int>(error)), {FileFault(error), static_cast<int>(error)}, where);
+}
+
+// Refused as a folder is: access denied, by no call that failed.
+[[noreturn]] void RaiseNotAFile(TSourceLocation where = TSourceLocation::current()) {
+  throw EInOutError(FileErrorMessage(ERROR_ACCESS_DENIED), {TFileFault::NotAFile, 0}, where);
 }
 
 HANDLE AsHandle(OsHandle file) { return reinterpret_cast<HANDLE>(file); }
@@ -31,24 +58,42 @@ bool Identify(const std::string& name, BY_HANDLE_FILE_INFORMATION& identity) {
   return known;
 }
 
-}  // namespace
-
-// A name in the device namespace (CON and the other reserved names come out
-// as \\.\CON, pipes as \\.\pipe\...) or one without ordinary file
-// attributes is no disk file.
-bool OsIsRegularFile(const std::string& name) {
+// Whether the name is in the device namespace (CON and the other reserved
+// names come out as \\.\CON, pipes as \\.\pipe\...); nothing when the
+// name has no full path that fits.
+std::optional<bool> InDeviceNamespace(const std::string& name) {
   char full[MAX_PATH * 4];
   const DWORD length = GetFullPathNameA(name.c_str(), sizeof full, full, nullptr);
-  if (length == 0 || length >= sizeof full || std::string_view(full, length).starts_with("\\\\.\\")) return false;
+  if (length == 0 || length >= sizeof full) return std::nullopt;
+  return std::string_view(full, length).starts_with("\\\\.\\");
+}
+
+constexpr DWORD NotAFileAttributes = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
+
+}  // namespace
+
+// A device name, or one without ordinary file attributes, is no disk file.
+bool OsIsRegularFile(const std::string& name) {
+  if (InDeviceNamespace(name).value_or(true)) return false;
   const DWORD attributes = GetFileAttributesA(name.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES &&
-         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & NotAFileAttributes) == 0;
 }
 
 OsHandle OsCreateFile(const std::string& name) {
+  // Only a disk file may take the output: a folder or device in its place
+  // is refused before it is opened, and again once it is open.
+  const DWORD attributes = GetFileAttributesA(name.c_str());
+  if (InDeviceNamespace(name).value_or(false) ||
+      (attributes != INVALID_FILE_ATTRIBUTES && (attributes & NotAFileAttributes) != 0)) {
+    RaiseNotAFile();
+  }
   const HANDLE file =
       CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) RaiseInOutError(GetLastError());
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    RaiseNotAFile();
+  }
   return AsOsHandle(file);
 }
 

@@ -1,12 +1,16 @@
 #include "convert/writer.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
 
 #include "convert/internal/writer_to_text.h"
 #include "convert/settings.h"
 #include "platform/failures.h"
 #include "tests/support/checkerboard.h"
 #include "tests/support/conversion.h"
+#include "tests/support/run_program.h"
 #include "tests/support/sjis.h"
 
 namespace {
@@ -141,12 +145,35 @@ INSTANTIATE_TEST_SUITE_P(Table, LongLineTest,
                          testing::Values(LongLineCase{0, 3000, 1}, LongLineCase{1000, 2500, 3},
                                          LongLineCase{321, 642, 2}));
 
-TEST(WriterFailureTest, FullDeviceRaisesAndTheStateStays) {
-  SetDefaultSettings();
+// An output that takes no byte, as a full disk: a file-size limit of 0,
+// with SIGXFSZ ignored as the tools ignore it, so that writes fail (EFBIG).
+class WriterFailureTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ignored_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &limit_);
+    rlimit none = limit_;
+    none.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &none);
+    SetDefaultSettings();
+    ResetWriter();
+    AssignFile(OutputFile, folder_ / "full.c");
+    Rewrite(OutputFile);
+  }
+  void TearDown() override {
+    Discard(OutputFile);
+    setrlimit(RLIMIT_FSIZE, &limit_);
+    std::signal(SIGXFSZ, ignored_);
+  }
+
+ private:
+  TempFolder folder_;
+  rlimit limit_{};
+  void (*ignored_)(int) = nullptr;
+};
+
+TEST_F(WriterFailureTest, AFailedWriteRaisesAndTheStateStays) {
   Settings.BytesPerLine = 64;
-  ResetWriter();
-  AssignFile(OutputFile, "/dev/full");
-  Rewrite(OutputFile);
   std::int32_t sent = 0;
   std::string message;
   try {
@@ -155,7 +182,7 @@ TEST(WriterFailureTest, FullDeviceRaisesAndTheStateStays) {
   } catch (const EInOutError& failure) {
     message = failure.Message();
   }
-  EXPECT_EQ(message, Sjis("I/O ｴﾗｰ (28)"));
+  EXPECT_EQ(message, Sjis("I/O ｴﾗｰ (27)"));
   ASSERT_LT(sent, 1000000);
   // The value that found the line full was not taken, nor the line counted.
   EXPECT_EQ(TotalByteCount, sent);
@@ -166,18 +193,14 @@ TEST(WriterFailureTest, FullDeviceRaisesAndTheStateStays) {
   EXPECT_FALSE(IsOpen(OutputFile));
 }
 
-TEST(WriterFailureTest, CloseReportsWhatTheBufferCouldNotWrite) {
-  SetDefaultSettings();
-  ResetWriter();
-  AssignFile(OutputFile, "/dev/full");
-  Rewrite(OutputFile);
+TEST_F(WriterFailureTest, CloseReportsWhatTheBufferCouldNotWrite) {
   for (int i = 0; i < 10; ++i) PutByte(1);
   FinishOutput();
   try {
     CloseFile(OutputFile);
     ADD_FAILURE() << "the close did not fail";
   } catch (const EInOutError& failure) {
-    EXPECT_EQ(failure.Message(), Sjis("I/O ｴﾗｰ (28)"));
+    EXPECT_EQ(failure.Message(), Sjis("I/O ｴﾗｰ (27)"));
   }
   EXPECT_FALSE(IsOpen(OutputFile));
 }

@@ -329,17 +329,14 @@ INSTANTIATE_TEST_SUITE_P(
                                    1,
                                    {{"p.bmp", Checkerboard}},
                                    [](const TempFolder& f) { mkdir((f / "p.c").c_str(), 0755); }},
-                    // Buffered lines reach the device at the close, which fails: no summary.
-                    // A full disk is ENOSPC (28) on POSIX, ERROR_DISK_FULL (112) on Windows.
-                    ConversionCase{
-                        "OutputLinksToAFullDevice",
-                        {{"p.bmp", Checkerboard}},
-                        {"p.bmp"},
-                        ReportLines("p.bmp", "p.c", DefaultMode10, 10, 9) +
-                            FailureReport("EInOutError", TestingWindowsBuild() ? "I/O ｴﾗｰ (112)" : "I/O ｴﾗｰ (28)"),
-                        1,
-                        {{"p.bmp", Checkerboard}},
-                        [](const TempFolder& f) { symlink("/dev/full", (f / "p.c").c_str()); }},
+                    // Never written into: refused as a folder is, before any report line.
+                    ConversionCase{"OutputLinksToADevice",
+                                   {{"p.bmp", Checkerboard}},
+                                   {"p.bmp"},
+                                   FailureReport("EInOutError", "ﾌｧｲﾙへのｱｸｾｽが拒否されました"),
+                                   1,
+                                   {{"p.bmp", Checkerboard}},
+                                   [](const TempFolder& f) { symlink("/dev/full", (f / "p.c").c_str()); }},
                     // 254 bytes is a valid name, its output of 256 is not.
                     ConversionCase{"OutputNameTooLong",
                                    {{LongName, Checkerboard}},

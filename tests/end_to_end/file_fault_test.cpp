@@ -55,7 +55,7 @@ std::function<void(const TempFolder&)> LinkTo(const char* target) {
 
 void Fifo(const TempFolder& f, const char* name) { ASSERT_EQ(mkfifo((f / name).c_str(), 0644), 0); }
 
-// The checkerboard as p.bmp, then the output's place made as the case needs.
+// The checkerboard as p.bmp, then what the case needs.
 std::function<void(const TempFolder&)> PictureAnd(std::function<void(const TempFolder&)> then) {
   return [then](const TempFolder& f) {
     f.Write("p.bmp", Checkerboard);
@@ -65,7 +65,6 @@ std::function<void(const TempFolder&)> PictureAnd(std::function<void(const TempF
 }
 
 const std::string CannotOpen = FailureReport("EFOpenError", "ﾌｧｲﾙ p.bmp は開けません");
-const std::string AccessDenied = FailureReport("EInOutError", "ﾌｧｲﾙへのｱｸｾｽが拒否されました");
 
 INSTANTIATE_TEST_SUITE_P(Table, FileFaultTest,
                          testing::Values(
@@ -73,24 +72,6 @@ INSTANTIATE_TEST_SUITE_P(Table, FileFaultTest,
                              FaultCase{"InputIsAFifo", [](const TempFolder& f) { Fifo(f, "p.bmp"); }, CannotOpen, {}},
                              FaultCase{"InputIsAnEndlessDevice", LinkTo("/dev/zero"), CannotOpen, {}},
                              FaultCase{"InputIsTheNullDevice", LinkTo("/dev/null"), CannotOpen, {}},
-                             // Opened without waiting for a reader, which never comes.
-                             FaultCase{"OutputIsAFifo",
-                                       PictureAnd([](const TempFolder& f) { Fifo(f, "p.c"); }),
-                                       FailureReport("EInOutError", "I/O ｴﾗｰ (6)"),
-                                       {{"p.bmp", Checkerboard}}},
-                             FaultCase{"OutputFolderNotWritable",
-                                       PictureAnd([](const TempFolder& f) { chmod(f.Path().c_str(), 0555); }),
-                                       AccessDenied,
-                                       {{"p.bmp", Checkerboard}},
-                                       true},
-                             FaultCase{"OutputFileReadOnly",
-                                       PictureAnd([](const TempFolder& f) {
-                                         f.Write("p.c", "old text");
-                                         chmod((f / "p.c").c_str(), 0444);
-                                       }),
-                                       AccessDenied,
-                                       {{"p.bmp", Checkerboard}, {"p.c", "old text"}},
-                                       true},
                              FaultCase{"InputUnreadable",
                                        PictureAnd([](const TempFolder& f) { chmod((f / "p.bmp").c_str(), 0); }),
                                        CannotOpen,

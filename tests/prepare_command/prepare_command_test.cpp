@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/checkerboard.h"
 #include "tests/support/run_program.h"
 #include "tests/support/sjis.h"
 
@@ -236,28 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A picture without an extension, as -o out.png is refused before any reading.
         RefusedOutputCase{"TheInput", "picture", AsPicture, "picture: would write over the input", "picture"},
         RefusedOutputCase{"TheInputByAnotherName", "./picture", AsPicture, "./picture: would write over the input",
-                          "picture"},
-        RefusedOutputCase{"AHardLinkToTheInput", "link",
-                          [](const TempFolder& f) { link((f / "ref.png").c_str(), (f / "link").c_str()); },
-                          "link: would write over the input"},
-        RefusedOutputCase{"AFolder", "sub", [](const TempFolder& f) { mkdir((f / "sub").c_str(), 0755); },
-                          "sub: exists and is not a regular file, so it is not written over"},
-        RefusedOutputCase{"AFifo", "pipe", [](const TempFolder& f) { mkfifo((f / "pipe").c_str(), 0644); },
-                          "pipe: exists and is not a regular file, so it is not written over"},
-        RefusedOutputCase{"ADevice", "/dev/null", [](const TempFolder&) {},
-                          "/dev/null: exists and is not a regular file, so it is not written over"}));
-
-TEST(OutputFiles, AFailedWriteLeavesNothingBehind) {
-  const TempFolder folder;
-  MakeReference(folder);
-  RunOptions limited = InLocale("C.UTF-8");
-  limited.FileSizeLimit = 100;
-  const RunResult run = Prepare(folder, {"ref.png"}, limited);
-  EXPECT_EQ(run.ExitStatus, 1);
-  EXPECT_EQ(run.Signal, 0);
-  EXPECT_EQ(run.Errors, "ref.bmp: cannot write (File too large)\n");
-  EXPECT_FALSE(folder.Read("ref.bmp"));
-}
+                          "picture"}));
 
 struct MessageCase {
   const char* locale;
@@ -298,6 +278,44 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     2,
                     "画像ファイルが指定されていません\n詳しくは 'talvorin-prepare --help' を実行してください。\n"}));
+
+struct OutputMessageCase {
+  const char* locale;
+  const char* output;  // beside a read-only out.bmp
+  std::string errors;
+};
+void PrintTo(const OutputMessageCase& c, std::ostream* os) { *os << c.locale << ' ' << c.output; }
+
+class OutputMessages : public testing::TestWithParam<OutputMessageCase> {};
+
+// The same reason in either language, from the system's error number.
+TEST_P(OutputMessages, SayWhyTheOutputWasNotWritten) {
+  const OutputMessageCase& c = GetParam();
+  const TempFolder folder;
+  chmod(folder.Path().c_str(), 0755);
+  folder.Write("p.bmp", Checkerboard);
+  chmod((folder / "p.bmp").c_str(), 0644);
+  folder.Write("out.bmp", "old");
+  chmod((folder / "out.bmp").c_str(), 0444);
+  RunOptions options = InLocale(c.locale);
+  options.Unprivileged = true;
+  const RunResult run = Prepare(folder, {"p.bmp", "-o", c.output}, options);
+  if (run.ExitStatus == CannotDropPrivileges || run.ExitStatus == CannotEnterFolder || run.ExitStatus == CannotStart) {
+    GTEST_SKIP() << "the user nobody cannot run the program from here (status " << run.ExitStatus << ")";
+  }
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_EQ(run.Errors, c.errors);
+  EXPECT_EQ(folder.Read("out.bmp"), "old");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OutputMessages,
+    testing::Values(
+        OutputMessageCase{"C", "no/out.bmp", "no/out.bmp: cannot write (no such folder)\n"},
+        OutputMessageCase{"ja_JP.UTF-8", "no/out.bmp", "no/out.bmp: 書き込めません (フォルダがありません)\n"},
+        OutputMessageCase{"ja_JP.SJIS", "no/out.bmp", Sjis("no/out.bmp: 書き込めません (フォルダがありません)\n")},
+        OutputMessageCase{"C", "out.bmp", "out.bmp: cannot write (permission denied)\n"},
+        OutputMessageCase{"ja_JP.UTF-8", "out.bmp", "out.bmp: 書き込めません (アクセスが拒否されました)\n"}));
 
 TEST(Messages, HelpAndVersionGoToStandardOutput) {
   const TempFolder folder;

@@ -443,7 +443,7 @@ TEST(ViewerTest, AnUnwritablePbmEndsWithStatusOne) {
   folder.Write("a.c", "1,0,1,0,1");
   const RunResult view = RunViewer({"a.c", "--pbm", "no/such/folder/out.pbm"}, folder.Path());
   EXPECT_EQ(view.ExitStatus, 1);
-  EXPECT_EQ(view.Errors, "talvorin-view: cannot write no/such/folder/out.pbm\n");
+  EXPECT_EQ(view.Errors, "talvorin-view: cannot write no/such/folder/out.pbm: no such folder\n");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ set -euo pipefail
 linux=$(realpath "${1:?usage: prepare_test.sh LINUX_PREPARE WINDOWS_PREPARE_EXE}")
 windows=$(realpath "${2:?usage: prepare_test.sh LINUX_PREPARE WINDOWS_PREPARE_EXE}")
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'chattr -i "$work/readonly.bmp" 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
 failures=0
 fail() {
@@ -83,6 +83,34 @@ done
 message=$(LC_ALL=C wine "$windows" huge.png -o out.bmp </dev/null 2>&1 >/dev/null || true)
 [[ $message == *"too large"* ]] || fail "huge.png: not refused as too large"
 rm -f out.bmp
+
+# Messages in either language, each with the reason from the system's own
+# error number: English in the C locale, Japanese in CP932 in the caller's.
+expect_message() {
+  local locale=$1 expected=$2 message
+  shift 2
+  message=$(LC_ALL=$locale wine "$windows" "$@" </dev/null 2>&1 >/dev/null || true)
+  message=${message%$'\r'}
+  [[ $locale == C ]] || expected=$(iconv -f UTF-8 -t CP932 <<<"$expected")
+  [[ $message == "$expected"* ]] || fail "$*: \"$message\", not \"$expected\""
+}
+expect_message C "no/out.bmp: cannot write (no such folder)" alpha.png -o no/out.bmp
+expect_message "$LC_ALL" "no/out.bmp: 書き込めません (フォルダがありません)" alpha.png -o no/out.bmp
+expect_message C "a?b.bmp: cannot write (not a valid file name)" alpha.png -o 'a?b.bmp'
+expect_message C "cut.png: corrupt or truncated picture" cut.png -o out.bmp
+expect_message "$LC_ALL" "cut.png: 画像が壊れているか途中で切れています" cut.png -o out.bmp
+[[ ! -e out.bmp && ! -e no ]] || fail "a failed run left a file behind"
+# Wine lets root past a file's mode: an immutable file stands for a
+# read-only one, and stays as it was.
+printf old >readonly.bmp
+if chattr +i readonly.bmp 2>/dev/null; then
+  expect_message C "readonly.bmp: cannot write (permission denied)" alpha.png -o readonly.bmp
+  expect_message "$LC_ALL" "readonly.bmp: 書き込めません (アクセスが拒否されました)" alpha.png -o readonly.bmp
+  chattr -i readonly.bmp
+  [[ $(cat readonly.bmp) == old ]] || fail "readonly.bmp was written over"
+else
+  echo "SKIP: no immutable files here (chattr +i), so no read-only output is tried"
+fi
 
 ((failures == 0)) || exit 1
 echo "talvorin-prepare.exe: all cases passed"
