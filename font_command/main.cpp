@@ -13,6 +13,7 @@
 
 #include "font_command/run.h"
 #include "platform/command_line.h"
+#include "platform/console.h"
 #include "platform/file_names.h"
 
 namespace {
@@ -70,14 +71,6 @@ std::optional<std::string> WriteHeader(const FontOutcome& outcome) {
     return name + ": cannot write (" + std::strerror(reason) + ")";
   }
   return std::nullopt;
-}
-
-void WriteLines(FILE* to, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    std::fwrite(line.data(), 1, line.size(), to);
-    std::fputc('\n', to);
-  }
-  std::fflush(to);
 }
 
 }  // namespace
