@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,15 @@ TEST(FontCommandTest, NamesTheMissingCharactersInOneLine) {
   EXPECT_EQ(run.Errors,
             "talvorin-font: 3 characters are in none of the fonts: U+3040 \u3040 U+3094 \u3094 U+3095 \u3095\n");
   EXPECT_TRUE(folder.Read("misaki_gothic_8.h"));
+
+  // Runs as ranges, and no more than a line's worth of entries.
+  TempFolder wide;
+  const RunResult all = Font(wide, {Misaki, "--size", "8", "--range", "0-0x10FFFF"});
+  EXPECT_EQ(all.ExitStatus, 0);
+  EXPECT_EQ(Lines(all.Errors).size(), 1u);
+  EXPECT_TRUE(std::regex_search(all.Errors, std::regex(" U\\+[0-9A-F]{4}-U\\+[0-9A-F]{4} "))) << all.Errors;
+  EXPECT_TRUE(all.Errors.ends_with(" more\n")) << all.Errors;
+  EXPECT_LT(all.Errors.size(), 4000u);
 
   TempFolder strict;
   const RunResult refused = Font(strict, {Misaki, "--size", "8", "--chars", "A\u3040", "--strict"});
