@@ -274,7 +274,18 @@ bool IsSourceFileName(std::string_view name) {
   return false;
 }
 
+namespace {
+
+// Text without the byte order mark that some editors put first: it marks
+// the encoding and is no character of the text.
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
+}
+
+}  // namespace
+
 std::vector<char32_t> TextCharacters(std::string_view text) {
+  text = WithoutByteOrderMark(text);
   std::vector<char32_t> characters;
   std::size_t line = 1;
   for (std::size_t i = 0; i < text.size();) {
@@ -288,5 +299,5 @@ std::vector<char32_t> TextCharacters(std::string_view text) {
 
 TakenCharacters LiteralCharacters(std::string_view source) {
   TextCharacters(source);
-  return LiteralReader(source).Read();
+  return LiteralReader(WithoutByteOrderMark(source)).Read();
 }

@@ -57,8 +57,11 @@ TEST(TextCharactersTest, RefusesBytesThatAreNotUtf8NamingTheLine) {
     EXPECT_STREQ(error.what(), "line 3: bytes that are not UTF-8");
   }
   EXPECT_THROW(LiteralCharacters("\"\xFF\""), TextError);
-  const std::vector<char32_t> text = TextCharacters("aé\u3042\U0001F600");
-  EXPECT_EQ(std::u32string(text.begin(), text.end()), U"aé\u3042\U0001F600");
+  const std::vector<char32_t> text = TextCharacters(
+      "\xEF\xBB\xBF"
+      "aé\u3042\U0001F600\uFEFF");
+  EXPECT_EQ(std::u32string(text.begin(), text.end()), U"aé\u3042\U0001F600\uFEFF") << "a leading mark left out";
+  EXPECT_EQ(Taken("\xEF\xBB\xBF\"x\""), U"x");
 }
 
 TEST(CharacterRulesTest, ControlsAndSurrogatesAreNoGlyphs) {
