@@ -15,9 +15,8 @@ namespace {
 const std::string Misaki = "/usr/share/fonts/truetype/misaki/misaki_gothic.ttf";
 const std::string Efont = "/usr/share/fonts/X11/misc/b16.pcf.gz";
 
-RunResult Font(const TempFolder& folder, std::vector<std::string> arguments) {
+RunResult Font(const TempFolder& folder, std::vector<std::string> arguments, RunOptions options = {}) {
   arguments.insert(arguments.begin(), TALVORIN_FONT_EXECUTABLE);
-  RunOptions options;
   options.Locale = {{"LANG", "C.UTF-8"}};
   return RunProgram(arguments, folder.Path(), options);
 }
@@ -154,6 +153,17 @@ TEST(FontCommandTest, FailsOnBadInputWithOneLineAndStatus1) {
     EXPECT_NE(run.Errors.find(c.Says), std::string::npos) << run.Errors;
     EXPECT_TRUE(folder.Files() == before) << c.Says << ": the folder changed";
   }
+}
+
+TEST(FontCommandTest, AFailedWriteLeavesNothingBehind) {
+  TempFolder folder;
+  RunOptions limited;
+  limited.FileSizeLimit = 100;
+  const RunResult run = Font(folder, {Misaki, "--size", "8", "-o", "font.h"}, limited);
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_EQ(run.Signal, 0);
+  EXPECT_NE(run.Errors.find("font.h: cannot write ("), std::string::npos) << run.Errors;
+  EXPECT_TRUE(folder.Files().empty());
 }
 
 }  // namespace
