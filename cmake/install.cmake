@@ -16,6 +16,11 @@ if(TARGET talvorin-prepare)
   install(TARGETS talvorin-prepare EXPORT talvorinTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
+# talvorin-font, linked to Debian's FreeType; Linux only.
+if(TARGET talvorin-font)
+  install(TARGETS talvorin-font RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
 # The drawing header, as talvorin::draw in the CMake package.
 set_target_properties(talvorin_draw PROPERTIES EXPORT_NAME draw)
 install(TARGETS talvorin_draw EXPORT talvorinTargets)
@@ -34,6 +39,7 @@ foreach(source_and_copy IN ITEMS
     "man/talvorin.1;man1/talvorin.1" "man/talvorin-view.1;man1/talvorin-view.1"
     "man/talvorin-prepare.1;man1/talvorin-prepare.1" "man/ja/talvorin.1;ja/man1/talvorin.1"
     "man/ja/talvorin-view.1;ja/man1/talvorin-view.1" "man/ja/talvorin-prepare.1;ja/man1/talvorin-prepare.1"
+    "man/talvorin-font.1;man1/talvorin-font.1" "man/ja/talvorin-font.1;ja/man1/talvorin-font.1"
     "packaging/changelog;doc/changelog")
   list(GET source_and_copy 0 source)
   list(GET source_and_copy 1 copy)
@@ -52,6 +58,10 @@ install(FILES ${compressed_dir}/man1/talvorin.1.gz ${compressed_dir}/man1/talvor
 install(FILES ${compressed_dir}/ja/man1/talvorin.1.gz ${compressed_dir}/ja/man1/talvorin-view.1.gz
   ${compressed_dir}/ja/man1/talvorin-prepare.1.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
+if(TARGET talvorin-font)
+  install(FILES ${compressed_dir}/man1/talvorin-font.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${compressed_dir}/ja/man1/talvorin-font.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
+endif()
 install(FILES ${compressed_dir}/doc/changelog.gz packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME talvorin)
 
@@ -85,6 +95,8 @@ of monochrome LCD and OLED drivers. talvorin-prepare makes such a BMP
 from a PNG, JPEG, GIF, WebP or BMP picture: scaled to the panel,
 thresholded or dithered. talvorin-view shows a converted file, or what
 talvorin makes of a BMP, in the terminal or writes it as a PBM image.
+talvorin-font makes font tables in the same layout from BDF, PCF,
+TrueType and OpenType fonts, cut to the characters a firmware uses.
 A CMake package converts images while a project builds.]])
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
