@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/command_line.h"
 #include "viewer/bmp_image.h"
 #include "viewer/byte_values.h"
 #include "viewer/c_source.h"
@@ -59,7 +59,7 @@ MonoImage ReadImage(const ViewOptions& options) {
 
 std::string TerminalPicture(const MonoImage& image, const ViewOptions& options) {
   const std::size_t columns = OutputColumns();
-  return TerminalText(image, FitLayout(image.Width, columns, ConsoleWantsUtf8(), options.FullSize), columns);
+  return TerminalText(image, FitLayout(image.Width, columns, OutputShowsUnicode(), options.FullSize), columns);
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ std::string TerminalPicture(const MonoImage& image, const ViewOptions& options) 
 int main(int argc, char** argv) {
   ViewOptions options;
   try {
-    options = ReadViewArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    options = ReadViewArguments(ProgramArguments(argc, argv));
   } catch (const ViewError& error) {
     std::cerr << "talvorin-view: " << error.what() << "\n" << ViewUsage;
     return BadInput;
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     } else if (options.PbmFile) {
       WriteWholeFile(*options.PbmFile, PbmBytes(ReadImage(options)));
     } else {
-      WriteStandardOutput(TerminalPicture(ReadImage(options), options));
+      WritePicture(TerminalPicture(ReadImage(options), options));
     }
     return 0;
   } catch (const ViewError& error) {
