@@ -1,6 +1,5 @@
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,11 +16,6 @@
 #include "prepare_command/run.h"
 
 namespace {
-
-std::string_view Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
 
 // The system's words for the last failure: CP932 or UTF-8 Japanese from
 // the platform for Japanese messages, the C library's English otherwise.
@@ -83,8 +77,7 @@ void WriteLines(std::FILE* to, const std::vector<std::string>& lines) {
 
 int main(int argc, char** argv) {
   StartConsole();
-  const MessageTexts texts{LanguageOfLocale(Environment("LC_ALL"), Environment("LC_MESSAGES"), Environment("LANG")),
-                           ConsoleWantsUtf8()};
+  const MessageTexts texts = ProcessMessageTexts();
   std::string input;
   const PictureDecoder decode = [&](const std::string& name, const PrepareOptions& options) {
     input = name;

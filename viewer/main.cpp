@@ -34,7 +34,7 @@ MonoImage Named(const std::string& name, Read read) {
   try {
     return read();
   } catch (const ViewError& error) {
-    throw ViewError(name + ": " + error.what());
+    throw ViewError(PlaceOf(name), error);
   }
 }
 
@@ -44,14 +44,14 @@ MonoImage ReadImage(const ViewOptions& options) {
   const FileContent content = ContentOf(bytes);
   switch (content.Kind) {
     case FileKind::Other:
-      throw ViewError(name + ": " + content.Found);
+      throw ViewError(PlaceOf(name), ViewError({*content.Found}));
     case FileKind::Bmp:
-      if (options.Width) throw ViewError("--width is for a file of values without the MMP header, not a BMP");
+      if (options.Width) throw ViewError(ViewMessageId::WidthNotForBmp);
       return Named(name, [&] { return ImageFromBmp(bytes, options.Reverse); });
     case FileKind::Text:
       break;
   }
-  if (options.Reverse) throw ViewError("--reverse is for a BMP: the bits of " + name + " are set already");
+  if (options.Reverse) throw ViewError(ViewMessageId::ReverseNotForValues, {name});
   const std::vector<std::uint8_t> values =
       ReadByteValues(ValuesPieces(name, bytes, {options.IncludeFolders, NameExists, ReadWholeFile}));
   return Named(name, [&] { return ImageFromValues(values, options.Width); });
@@ -65,16 +65,17 @@ std::string TerminalPicture(const MonoImage& image, const ViewOptions& options) 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const MessageTexts texts = ProcessMessageTexts();
   ViewOptions options;
   try {
     options = ReadViewArguments(ProgramArguments(argc, argv));
   } catch (const ViewError& error) {
-    std::cerr << "talvorin-view: " << error.what() << "\n" << ViewUsage;
+    std::cerr << "talvorin-view: " << ViewErrorMessage(texts, error) << "\n" << ViewUsage(texts);
     return BadInput;
   }
   try {
     if (options.Help) {
-      WriteStandardOutput(ViewUsage);
+      WriteStandardOutput(ViewUsage(texts));
     } else if (options.PbmFile) {
       WriteWholeFile(*options.PbmFile, PbmBytes(ReadImage(options)));
     } else {
@@ -82,10 +83,12 @@ int main(int argc, char** argv) {
     }
     return 0;
   } catch (const ViewError& error) {
-    return Fail(error.what(), BadInput);
+    return Fail(ViewErrorMessage(texts, error), BadInput);
   } catch (const OutputError& error) {
     return Fail(error.what(), OutputFailed);
   } catch (const std::bad_alloc&) {
-    return Fail(options.InputFile + ": too large to show", BadInput);
+    return Fail(
+        ViewErrorMessage(texts, ViewError(PlaceOf(options.InputFile), ViewError(ViewMessageId::TooLargeToShow))),
+        BadInput);
   }
 }
