@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/file_names.h"
 #include "viewer/view_error.h"
 
 namespace {
@@ -104,12 +105,11 @@ struct TExpansion {
 
 // Where a compiler would look for the include of `file`, in order.
 std::vector<std::string> Candidates(const TInclude& include, const std::string& file, const IncludeFiles& includes) {
-  namespace fs = std::filesystem;
-  const fs::path name(include.Name);
+  const std::filesystem::path name = FileSystemPath(include.Name);
   if (name.is_absolute()) return {include.Name};
   std::vector<std::string> candidates;
-  if (include.Quoted) candidates.push_back((fs::path(file).parent_path() / name).string());
-  for (const std::string& folder : includes.Folders) candidates.push_back((fs::path(folder) / name).string());
+  if (include.Quoted) candidates.push_back(NameOfPath(FileSystemPath(file).parent_path() / name));
+  for (const std::string& folder : includes.Folders) candidates.push_back(NameOfPath(FileSystemPath(folder) / name));
   return candidates;
 }
 
@@ -123,7 +123,7 @@ void ExpandInclude(TExpansion& expansion, const TInclude& include, const std::st
   const auto found = std::find_if(candidates.begin(), candidates.end(), includes.Exists);
   // Reading the first candidate when none exists gives the usual message.
   const std::string& name = found == candidates.end() ? candidates.front() : *found;
-  const std::string normal = std::filesystem::path(name).lexically_normal().string();
+  const std::string normal = NameOfPath(FileSystemPath(name).lexically_normal());
   if (std::find(expansion.Chain.begin(), expansion.Chain.end(), normal) != expansion.Chain.end()) {
     throw ViewError(where, ViewError(ViewMessageId::IncludeCircle, {name}));
   }
@@ -176,7 +176,7 @@ void Expand(TExpansion& expansion, const std::string& file, std::string_view sou
 }  // namespace
 
 std::vector<ValuesPiece> ValuesPieces(const std::string& file, std::string_view source, const IncludeFiles& includes) {
-  TExpansion expansion{includes, {std::filesystem::path(file).lexically_normal().string()}, 0, {}};
+  TExpansion expansion{includes, {NameOfPath(FileSystemPath(file).lexically_normal())}, 0, {}};
   Expand(expansion, file, source, false);
   return expansion.Pieces;
 }
