@@ -63,6 +63,7 @@ for stream in out err; do
   diff <(tr -d '\r' <"$scratch/linux.$stream") <(tr -d '\r' <"$scratch/windows.$stream") ||
     fail "standard $stream differs from Linux's"
 done
+
 # A Japanese file name reaches the programs in CP932, as on a Japanese
 # Windows: its picture is shown as photo.c's, given itself and included.
 view() { (cd "$drive_c/work" && wine "$drive_c/talvorin/talvorin-view.exe" "$@" </dev/null 2>&1); }
@@ -70,6 +71,7 @@ japanese=$(printf '\xe3\x83\xad\xe3\x82\xb4' | iconv -f UTF-8 -t CP932)  # "logo
 cp "$drive_c/work/photo.c" "$drive_c/work/$japanese.c"
 printf 'const unsigned char logo[] = {\r\n#include "%s.c"\r\n};\r\n' "$japanese" >"$drive_c/work/main.c"
 expected=$(view photo.c)
+[[ $expected == *"128 x 64 pixels"* ]] || fail "talvorin-view.exe does not show photo.c: $expected"
 [[ $(view "$japanese.c") == "$expected" ]] || fail "talvorin-view.exe does not show a file named in Japanese"
 [[ $(view main.c) == "$expected" ]] || fail "talvorin-view.exe does not follow an #include named in Japanese"
 echo "The Windows zip: the README's commands give Linux's files and text"
