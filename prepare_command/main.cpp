@@ -25,14 +25,14 @@ std::string Reason(const MessageTexts& texts, const Exception& failure, int erro
 
 std::vector<std::uint8_t> ReadInput(const std::string& name, const MessageTexts& texts) {
   std::error_code error;
-  static_cast<void>(std::filesystem::status(name, error));
+  static_cast<void>(std::filesystem::status(FileSystemPath(name), error));
   if (error == std::errc::no_such_file_or_directory) {
     throw UnreadableInput(FormatMessage(texts, MessageId::NotFound, {name}));
   }
   if (error) throw UnreadableInput(FormatMessage(texts, MessageId::CannotRead, {name, error.message()}));
   // A folder, FIFO or device is never opened: it could block or never end.
   if (!IsRegularFile(name)) throw UnreadableInput(FormatMessage(texts, MessageId::NotAFile, {name}));
-  std::ifstream in(name, std::ios::binary | std::ios::ate);
+  std::ifstream in(FileSystemPath(name), std::ios::binary | std::ios::ate);
   const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
   std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
   in.seekg(0);
@@ -48,7 +48,7 @@ std::optional<std::string> WriteBmp(const std::string& input, const PrepareOutco
   const std::string& name = outcome.OutputName;
   if (SameFile(input, name)) return FormatMessage(texts, MessageId::SameAsInput, {name});
   std::error_code error;
-  if (std::filesystem::exists(name, error) && !IsRegularFile(name)) {
+  if (std::filesystem::exists(FileSystemPath(name), error) && !IsRegularFile(name)) {
     return FormatMessage(texts, MessageId::OutputNotAFile, {name});
   }
   TTextFile file;

@@ -64,14 +64,24 @@ for stream in out err; do
     fail "standard $stream differs from Linux's"
 done
 
-# A Japanese file name reaches the programs in CP932, as on a Japanese
-# Windows: its picture is shown as photo.c's, given itself and included.
-view() { (cd "$drive_c/work" && wine "$drive_c/talvorin/talvorin-view.exe" "$@" </dev/null 2>&1); }
-japanese=$(printf '\xe3\x83\xad\xe3\x82\xb4' | iconv -f UTF-8 -t CP932)  # "logo" in katakana
-cp "$drive_c/work/photo.c" "$drive_c/work/$japanese.c"
+# Japanese file names reach the programs in CP932, as on a Japanese
+# Windows: a picture named so gives photo's files, and talvorin-view shows
+# the C file given itself or included.
+run() { (cd "$drive_c/work" && wine "$drive_c/talvorin/$1" "${@:2}" </dev/null 2>&1); }
+japanese=$(printf '\xe5\x86\x99\xe7\x9c\x9f' | iconv -f UTF-8 -t CP932)  # "photo" in kanji
+cp "$drive_c/work/photo.png" "$drive_c/work/$japanese.png"
+run talvorin-prepare.exe "$japanese.png" --size 128x64 --dither floyd-steinberg -o "$japanese.bmp" >/dev/null ||
+  fail "talvorin-prepare.exe does not prepare a picture named in Japanese"
+run talvorin.exe "$japanese.bmp" >/dev/null || fail "talvorin.exe does not convert a BMP named in Japanese"
+for extension in bmp c; do
+  cmp "$drive_c/work/photo.$extension" "$drive_c/work/$japanese.$extension" ||
+    fail "the .$extension file named in Japanese differs"
+done
 printf 'const unsigned char logo[] = {\r\n#include "%s.c"\r\n};\r\n' "$japanese" >"$drive_c/work/main.c"
-expected=$(view photo.c)
+expected=$(run talvorin-view.exe photo.c)
 [[ $expected == *"128 x 64 pixels"* ]] || fail "talvorin-view.exe does not show photo.c: $expected"
-[[ $(view "$japanese.c") == "$expected" ]] || fail "talvorin-view.exe does not show a file named in Japanese"
-[[ $(view main.c) == "$expected" ]] || fail "talvorin-view.exe does not follow an #include named in Japanese"
+[[ $(run talvorin-view.exe "$japanese.c") == "$expected" ]] ||
+  fail "talvorin-view.exe does not show a file named in Japanese"
+[[ $(run talvorin-view.exe main.c) == "$expected" ]] ||
+  fail "talvorin-view.exe does not follow an #include named in Japanese"
 echo "The Windows zip: the README's commands give Linux's files and text"
