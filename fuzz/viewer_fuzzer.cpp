@@ -41,7 +41,8 @@ void CheckFramed(const std::string& text) {
 }
 
 MonoImage ImageOf(std::string_view bytes) {
-  switch (ContentOf(bytes).Kind) {
+  const FileContent content = ContentOf(bytes);
+  switch (content.Kind) {
     case FileKind::Bmp:
       return ImageFromBmp(bytes, bytes.size() % 2 == 1);
     case FileKind::Text: {
@@ -52,7 +53,7 @@ MonoImage ImageOf(std::string_view bytes) {
     case FileKind::Other:
       break;
   }
-  throw ViewError("not shown");
+  throw ViewError({*content.Found});
 }
 
 }  // namespace

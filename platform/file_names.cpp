@@ -31,3 +31,7 @@ bool FileExists(const std::string& name) { return OsFileExists(name); }
 bool IsRegularFile(const std::string& name) { return OsIsRegularFile(name); }
 
 bool SameFile(const std::string& a, const std::string& b) { return a == b || OsSameFile(a, b); }
+
+std::filesystem::path FileSystemPath(const std::string& name) { return OsFileSystemPath(name); }
+
+std::string NameOfPath(const std::filesystem::path& path) { return OsNameOfPath(path); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -16,3 +17,11 @@ bool IsRegularFile(const std::string& name);
 
 // True when both names lead to one existing file.
 bool SameFile(const std::string& a, const std::string& b);
+
+// The name as a path for the standard library's files and file system.
+// On Windows the name's bytes are in the ANSI code page (CP932 on a
+// Japanese Windows), as the command line gives them, which a path made
+// straight from the bytes would not read so.
+std::filesystem::path FileSystemPath(const std::string& name);
+// And back: the path's name in those bytes.
+std::string NameOfPath(const std::filesystem::path& path);

@@ -53,7 +53,10 @@ bool SameText(std::string_view a, std::string_view b) {
 }
 
 // '%' never occurs as a CP932 trail byte, so a byte scan is safe.
-std::string FillPattern(std::string_view pattern, std::initializer_list<std::string_view> args) {
+namespace {
+
+template <typename Args>
+std::string Fill(std::string_view pattern, const Args& args) {
   std::string result;
   auto next = args.begin();
   for (std::size_t i = 0; i < pattern.size(); ++i) {
@@ -66,3 +69,11 @@ std::string FillPattern(std::string_view pattern, std::initializer_list<std::str
   }
   return result;
 }
+
+}  // namespace
+
+std::string FillPattern(std::string_view pattern, std::initializer_list<std::string_view> args) {
+  return Fill(pattern, args);
+}
+
+std::string FillPattern(std::string_view pattern, std::span<const std::string> args) { return Fill(pattern, args); }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,3 +17,4 @@ bool SameText(std::string_view a, std::string_view b);
 // The pattern with each "%" and the character after it (%s, %d, %p)
 // replaced, in order, by the next argument.
 std::string FillPattern(std::string_view pattern, std::initializer_list<std::string_view> args);
+std::string FillPattern(std::string_view pattern, std::span<const std::string> args);

@@ -1,6 +1,5 @@
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -18,21 +17,16 @@
 
 namespace {
 
-std::string_view Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
 std::vector<std::uint8_t> ReadInput(const std::string& name, const MessageTexts& texts) {
   std::error_code error;
-  static_cast<void>(std::filesystem::status(name, error));
+  static_cast<void>(std::filesystem::status(FileSystemPath(name), error));
   if (error == std::errc::no_such_file_or_directory) {
     throw UnreadableInput(FormatMessage(texts, MessageId::NotFound, {name}));
   }
   if (error) throw UnreadableInput(FormatMessage(texts, MessageId::CannotRead, {name, error.message()}));
   // A folder, FIFO or device is never opened: it could block or never end.
   if (!IsRegularFile(name)) throw UnreadableInput(FormatMessage(texts, MessageId::NotAFile, {name}));
-  std::ifstream in(name, std::ios::binary | std::ios::ate);
+  std::ifstream in(FileSystemPath(name), std::ios::binary | std::ios::ate);
   const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
   std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
   in.seekg(0);
@@ -56,8 +50,7 @@ std::optional<std::string> WriteBmp(const std::string& input, const PrepareOutco
 
 int main(int argc, char** argv) {
   StartConsole();
-  const MessageTexts texts{LanguageOfLocale(Environment("LC_ALL"), Environment("LC_MESSAGES"), Environment("LANG")),
-                           ConsoleWantsUtf8()};
+  const MessageTexts texts = ProcessMessageTexts();
   std::string input;
   const PictureDecoder decode = [&](const std::string& name, const PrepareOptions& options) {
     input = name;

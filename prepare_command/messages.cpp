@@ -15,17 +15,10 @@ static_assert(std::equal(std::begin(EnglishMessages::TextNames), std::end(Englis
 
 }  // namespace
 
-MessageLanguage LanguageOfLocale(std::string_view lcAll, std::string_view lcMessages, std::string_view lang) {
-  for (const std::string_view value : {lcAll, lcMessages, lang}) {
-    if (!value.empty()) return value.starts_with("ja") ? MessageLanguage::Japanese : MessageLanguage::English;
-  }
-  return MessageLanguage::English;
-}
-
 std::string_view Message(const MessageTexts& texts, MessageId id) {
   const auto index = static_cast<std::size_t>(id);
-  if (texts.Language == MessageLanguage::English) return EnglishMessages::Utf8Texts[index];
-  return texts.Utf8 ? JapaneseMessages::Utf8Texts[index] : JapaneseMessages::Cp932Texts[index];
+  return ChooseText(texts, EnglishMessages::Utf8Texts[index], JapaneseMessages::Utf8Texts[index],
+                    JapaneseMessages::Cp932Texts[index]);
 }
 
 std::string FormatMessage(const MessageTexts& texts, MessageId id, std::initializer_list<std::string_view> args) {

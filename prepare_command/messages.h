@@ -4,23 +4,12 @@
 #include <string_view>
 
 #include "platform/failures.h"
+#include "platform/message_language.h"
 #include "prepare_messages_en.h"
 
 // The messages, named as in messages_en.txt; messages_ja.txt has the same
 // names in the same order.
 using MessageId = EnglishMessages::TextId;
-
-enum class MessageLanguage { English, Japanese };
-
-// Japanese texts come in UTF-8 or in CP932; English ones are ASCII.
-struct MessageTexts {
-  MessageLanguage Language = MessageLanguage::English;
-  bool Utf8 = true;
-};
-
-// Japanese when the first non-empty of LC_ALL, LC_MESSAGES and LANG
-// starts with "ja".
-MessageLanguage LanguageOfLocale(std::string_view lcAll, std::string_view lcMessages, std::string_view lang);
 
 std::string_view Message(const MessageTexts& texts, MessageId id);
 

@@ -1,22 +1,30 @@
 #!/usr/bin/env bash
-# Cross-builds talvorin.exe and talvorin-prepare.exe with MinGW-w64, checks
-# talvorin.exe's version record, and runs the end-to-end tests of a Linux build
-# against it under Wine, then talvorin-prepare.exe against the Linux one.
-# Usage: scripts/test_windows.sh LINUX_BUILD [WINDOWS_BUILD]
-# Both folders are configured and built here as far as needed (WINDOWS_BUILD
-# defaults to the preset's build/windows).
+# Cross-builds talvorin.exe, talvorin-prepare.exe, talvorin-view.exe and the
+# Windows zip with MinGW-w64, checks talvorin.exe's version record, and runs
+# the end-to-end tests of a Linux build against it under Wine, then
+# talvorin-prepare.exe against the Linux one, then the README's Windows
+# commands from the unpacked zip against the Linux programs.
+# Usage: scripts/test_windows.sh LINUX_BUILD [WINDOWS_BUILD [WEB_BUILD]]
+# The folders are configured and built here as far as needed (WINDOWS_BUILD
+# and WEB_BUILD default to the presets' build/windows and build/web; the
+# zip takes the page from WEB_BUILD).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-linux_build=$(realpath -m "${1:?usage: scripts/test_windows.sh LINUX_BUILD [WINDOWS_BUILD]}")
+linux_build=$(realpath -m "${1:?usage: scripts/test_windows.sh LINUX_BUILD [WINDOWS_BUILD [WEB_BUILD]]}")
 build=$(realpath -m "${2:-build/windows}")
+web_build=$(realpath -m "${3:-build/web}")
 
 # With their recommendations: what Wine needs to set up a fresh prefix.
 bash scripts/install_missing.sh g++-mingw-w64-x86-64-posix wine wine64 python3-pefile locales
+# The page and the manual pages in HTML for the zip; its test's picture.
+bash scripts/install_missing.sh --no-install-recommends emscripten mandoc imagemagick
 
 cmake -S . -B "$linux_build"
-cmake --build "$linux_build" -j "$(nproc)" --target end_to_end_tests talvorin-prepare
-cmake --preset windows -B "$build" -DTALVORIN_WERROR=ON
-cmake --build "$build" -j "$(nproc)" --target talvorin talvorin_launch talvorin-prepare
+cmake --build "$linux_build" -j "$(nproc)" --target end_to_end_tests talvorin talvorin-prepare talvorin-view
+cmake --preset web -B "$web_build"
+cmake --build "$web_build" -j "$(nproc)" --target talvorin_page
+cmake --preset windows -B "$build" -DTALVORIN_WERROR=ON -DTALVORIN_PAGE="$web_build/web/talvorin.html"
+cmake --build "$build" -j "$(nproc)" --target talvorin talvorin_launch talvorin-prepare talvorin-view windows_zip
 # Debian's python3-pefile belongs to the system's Python, whatever else is on PATH.
 release=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 /usr/bin/python3 tests/windows/version_record_test.py "$build/talvorin.exe" "$release"
@@ -43,3 +51,4 @@ trap '"${wine_env[@]}" wineserver -k || true' EXIT
 
 "${wine_env[@]}" TALVORIN_COMMAND="wine $build/talvorin.exe" "$linux_build/tests/end_to_end_tests"
 "${wine_env[@]}" tests/windows/prepare_test.sh "$linux_build/talvorin-prepare" "$build/talvorin-prepare.exe"
+"${wine_env[@]}" tests/windows/zip_test.sh "$build/talvorin-$release-windows.zip" "$linux_build" .

@@ -13,19 +13,17 @@ MonoImage ImageFromBmp(std::string_view bytes, bool reverse) {
   try {
     LoadBitmapFromBytes(bitmap, bytes);
   } catch (const EReadError&) {
-    throw ViewError("a BMP that ends inside its headers");
+    throw ViewError(ViewMessageId::BmpCutShort);
   } catch (const Exception&) {
-    throw ViewError("a BMP whose headers talvorin cannot read");
+    throw ViewError(ViewMessageId::BmpUnreadable);
   }
-  const std::string size =
-      "a BMP of " + std::to_string(bitmap.Width) + " x " + std::to_string(bitmap.Height) + " pixels";
-  if (bitmap.PixelFormat != TPixelFormat::pf1bit) {
-    throw ViewError(size + ", not one bit per pixel: prepare it as a one-bit BMP first");
-  }
+  const std::string width = std::to_string(bitmap.Width);
+  const std::string height = std::to_string(bitmap.Height);
+  if (bitmap.PixelFormat != TPixelFormat::pf1bit) throw ViewError(ViewMessageId::BmpNotOneBit, {width, height});
   if (bitmap.Width > static_cast<std::int32_t>(MmpMaxWidth) ||
       bitmap.Height > static_cast<std::int32_t>(MmpMaxHeight)) {
-    throw ViewError(size + ": talvorin takes at most " + std::to_string(MmpMaxWidth) + " x " +
-                    std::to_string(MmpMaxHeight));
+    throw ViewError(ViewMessageId::BmpTooLarge,
+                    {width, height, std::to_string(MmpMaxWidth), std::to_string(MmpMaxHeight)});
   }
   return ImageFromValues(MonoMapBytes(bitmap, reverse), std::nullopt);
 }

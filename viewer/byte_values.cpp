@@ -1,6 +1,7 @@
 #include "viewer/byte_values.h"
 
 #include <optional>
+#include <utility>
 
 #include "viewer/view_error.h"
 
@@ -83,10 +84,8 @@ std::vector<TToken> Tokens(const std::vector<ValuesPiece>& pieces) {
   return tokens;
 }
 
-[[noreturn]] void Raise(const TToken& token, const std::string& problem) {
-  std::string message = token.Piece->File.empty() ? "" : token.Piece->File + ": ";
-  message += "line " + std::to_string(token.Line) + ": " + problem;
-  throw ViewError(message);
+[[noreturn]] void Raise(const TToken& token, ViewMessageId problem, std::vector<std::string> args = {}) {
+  throw ViewError(PlaceOf(token.Piece->File, token.Line), ViewError(problem, std::move(args)));
 }
 
 }  // namespace
@@ -96,12 +95,12 @@ std::vector<std::uint8_t> ReadByteValues(const std::vector<ValuesPiece>& pieces)
   bool commaNext = false;
   for (const TToken& token : Tokens(pieces)) {
     const bool comma = token.Text == ",";
-    if (commaNext && !comma) Raise(token, "',' expected before " + Quoted(token.Text));
-    if (!commaNext && comma) Raise(token, "a value is missing before ','");
+    if (commaNext && !comma) Raise(token, ViewMessageId::CommaExpected, {Quoted(token.Text)});
+    if (!commaNext && comma) Raise(token, ViewMessageId::ValueMissing);
     commaNext = !comma;
     if (comma) continue;
     const std::optional<std::uint8_t> value = ByteValue(token.Text);
-    if (!value) Raise(token, Quoted(token.Text) + " is not a byte value (0 to 255)");
+    if (!value) Raise(token, ViewMessageId::NotAByte, {Quoted(token.Text)});
     values.push_back(*value);
   }
   return values;

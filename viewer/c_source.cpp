@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/file_names.h"
 #include "viewer/view_error.h"
 
 namespace {
@@ -79,7 +80,7 @@ struct TInclude {
 
 // The include of the directive at `at` (its '#'), or nothing for another
 // directive.
-std::optional<TInclude> IncludeAt(std::string_view source, std::size_t at, const std::string& where) {
+std::optional<TInclude> IncludeAt(std::string_view source, std::size_t at, const std::vector<ViewText>& where) {
   std::string_view line = source.substr(at + 1, source.find('\n', at) - at - 1);
   const auto skipBlanks = [&line] {
     while (!line.empty() && (line[0] == ' ' || line[0] == '\t')) line.remove_prefix(1);
@@ -90,7 +91,7 @@ std::optional<TInclude> IncludeAt(std::string_view source, std::size_t at, const
   skipBlanks();
   const char close = line.empty() ? '\0' : line[0] == '"' ? '"' : line[0] == '<' ? '>' : '\0';
   const std::size_t end = close == '\0' ? std::string_view::npos : line.find(close, 1);
-  if (end == std::string_view::npos || end == 1) throw ViewError(where + "#include wants \"FILE\" or <FILE>");
+  if (end == std::string_view::npos || end == 1) throw ViewError(where, ViewError(ViewMessageId::IncludeForm));
   return TInclude{std::string(line.substr(1, end - 1)), close == '"'};
 }
 
@@ -104,39 +105,39 @@ struct TExpansion {
 
 // Where a compiler would look for the include of `file`, in order.
 std::vector<std::string> Candidates(const TInclude& include, const std::string& file, const IncludeFiles& includes) {
-  namespace fs = std::filesystem;
-  const fs::path name(include.Name);
+  const std::filesystem::path name = FileSystemPath(include.Name);
   if (name.is_absolute()) return {include.Name};
   std::vector<std::string> candidates;
-  if (include.Quoted) candidates.push_back((fs::path(file).parent_path() / name).string());
-  for (const std::string& folder : includes.Folders) candidates.push_back((fs::path(folder) / name).string());
+  if (include.Quoted) candidates.push_back(NameOfPath(FileSystemPath(file).parent_path() / name));
+  for (const std::string& folder : includes.Folders) candidates.push_back(NameOfPath(FileSystemPath(folder) / name));
   return candidates;
 }
 
 void Expand(TExpansion& expansion, const std::string& file, std::string_view source, bool wholeText);
 
-void ExpandInclude(TExpansion& expansion, const TInclude& include, const std::string& file, const std::string& where) {
+void ExpandInclude(TExpansion& expansion, const TInclude& include, const std::string& file,
+                   const std::vector<ViewText>& where) {
   const IncludeFiles& includes = expansion.Includes;
   const std::vector<std::string> candidates = Candidates(include, file, includes);
-  if (candidates.empty()) throw ViewError(where + "no -I folder to look for <" + include.Name + "> in");
+  if (candidates.empty()) throw ViewError(where, ViewError(ViewMessageId::NoIncludeFolder, {include.Name}));
   const auto found = std::find_if(candidates.begin(), candidates.end(), includes.Exists);
   // Reading the first candidate when none exists gives the usual message.
   const std::string& name = found == candidates.end() ? candidates.front() : *found;
-  const std::string normal = std::filesystem::path(name).lexically_normal().string();
+  const std::string normal = NameOfPath(FileSystemPath(name).lexically_normal());
   if (std::find(expansion.Chain.begin(), expansion.Chain.end(), normal) != expansion.Chain.end()) {
-    throw ViewError(where + name + " is already being read: the #include lines go round in a circle");
+    throw ViewError(where, ViewError(ViewMessageId::IncludeCircle, {name}));
   }
   if (expansion.Chain.size() > MaxDepth) {
-    throw ViewError(where + "#include lines nested more than " + std::to_string(MaxDepth) + " deep");
+    throw ViewError(where, ViewError(ViewMessageId::IncludeTooDeep, {std::to_string(MaxDepth)}));
   }
   if (++expansion.Inclusions > MaxInclusions) {
-    throw ViewError(where + "more than " + std::to_string(MaxInclusions) + " files included");
+    throw ViewError(where, ViewError(ViewMessageId::TooManyIncludes, {std::to_string(MaxInclusions)}));
   }
   std::string text;
   try {
     text = includes.Read(name);
   } catch (const ViewError& error) {
-    throw ViewError(where + error.what());
+    throw ViewError(where, error);
   }
   expansion.Chain.push_back(normal);
   Expand(expansion, name, text, true);
@@ -152,17 +153,17 @@ void Expand(TExpansion& expansion, const std::string& file, std::string_view sou
   if (const std::size_t open = wholeText ? std::string::npos : code.Text.find('{'); open != std::string::npos) {
     const std::size_t close = code.Text.find('}', open);
     if (close == std::string::npos) {
-      throw ViewError(file + ": line " + std::to_string(LineOf(code.Text, open)) + ": the '{' is never closed");
+      throw ViewError(PlaceOf(file, LineOf(code.Text, open)), ViewError(ViewMessageId::BraceNotClosed));
     }
     begin = open + 1;
     end = close;
   } else if (!wholeText && code.Text.find_first_of(";=") != std::string::npos) {
     // Code without an initializer, such as a header's extern declaration.
-    throw ViewError(file + ": there is no '{ ... }' initializer in it");
+    throw ViewError(PlaceOf(file), ViewError(ViewMessageId::NoInitializer));
   }
   for (const std::size_t directive : code.Directives) {
     if (directive < begin || directive >= end) continue;
-    const std::string where = file + ": line " + std::to_string(LineOf(code.Text, directive)) + ": ";
+    const std::vector<ViewText> where = PlaceOf(file, LineOf(code.Text, directive));
     const std::optional<TInclude> include = IncludeAt(source, directive, where);
     if (!include) continue;
     expansion.Pieces.push_back({file, LineOf(code.Text, begin), code.Text.substr(begin, directive - begin)});
@@ -175,7 +176,7 @@ void Expand(TExpansion& expansion, const std::string& file, std::string_view sou
 }  // namespace
 
 std::vector<ValuesPiece> ValuesPieces(const std::string& file, std::string_view source, const IncludeFiles& includes) {
-  TExpansion expansion{includes, {std::filesystem::path(file).lexically_normal().string()}, 0, {}};
+  TExpansion expansion{includes, {NameOfPath(FileSystemPath(file).lexically_normal())}, 0, {}};
   Expand(expansion, file, source, false);
   return expansion.Pieces;
 }

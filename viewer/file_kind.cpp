@@ -6,17 +6,19 @@
 namespace {
 
 // Picture formats by the bytes they start with; '?' stands for any byte.
+// talvorin-prepare is suggested only for the formats it reads.
 struct TSignature {
   std::string_view Start;
   const char* Name;
+  ViewMessageId Advice;
 };
 constexpr std::array<TSignature, 6> Pictures = {{
-    {"\x89PNG\r\n\x1A\n", "a PNG picture"},
-    {"\xFF\xD8\xFF", "a JPEG picture"},
-    {"GIF8", "a GIF picture"},
-    {"RIFF????WEBP", "a WebP picture"},
-    {std::string_view("II*\0", 4), "a TIFF picture"},
-    {std::string_view("MM\0*", 4), "a TIFF picture"},
+    {"\x89PNG\r\n\x1A\n", "PNG", ViewMessageId::PreparablePicture},
+    {"\xFF\xD8\xFF", "JPEG", ViewMessageId::PreparablePicture},
+    {"GIF8", "GIF", ViewMessageId::PreparablePicture},
+    {"RIFF????WEBP", "WebP", ViewMessageId::PreparablePicture},
+    {std::string_view("II*\0", 4), "TIFF", ViewMessageId::OtherPicture},
+    {std::string_view("MM\0*", 4), "TIFF", ViewMessageId::OtherPicture},
 }};
 
 bool StartsWith(std::string_view bytes, std::string_view start) {
@@ -40,21 +42,19 @@ bool IsNetpbm(std::string_view bytes) {
          (bytes[2] == ' ' || bytes[2] == '\t' || bytes[2] == '\n' || bytes[2] == '\r');
 }
 
-constexpr const char* Prepare = ": prepare it as a one-bit BMP first";
-
 }  // namespace
 
 FileContent ContentOf(std::string_view bytes) {
   for (const TSignature& picture : Pictures) {
-    if (StartsWith(bytes, picture.Start)) return {FileKind::Other, picture.Name + std::string(Prepare)};
+    if (StartsWith(bytes, picture.Start)) return {FileKind::Other, ViewText{picture.Advice, {picture.Name}}};
   }
-  if (IsNetpbm(bytes)) return {FileKind::Other, "a Netpbm picture" + std::string(Prepare)};
+  if (IsNetpbm(bytes)) return {FileKind::Other, ViewText{ViewMessageId::OtherPicture, {"Netpbm"}}};
   if (StartsWith(bytes, "\xFF\xFE") || StartsWith(bytes, "\xFE\xFF")) {
-    return {FileKind::Other, "text in UTF-16: save it as UTF-8 or ASCII"};
+    return {FileKind::Other, ViewText{ViewMessageId::Utf16Text, {}}};
   }
   // A BMP's headers always hold zero bytes; a text starting with "BM" none.
   const bool binary = std::any_of(bytes.begin(), bytes.end(), IsControl);
-  if (binary && bytes.starts_with("BM")) return {FileKind::Bmp, ""};
-  if (binary) return {FileKind::Other, "binary data, neither C source nor a BMP"};
-  return {FileKind::Text, ""};
+  if (binary && bytes.starts_with("BM")) return {FileKind::Bmp, std::nullopt};
+  if (binary) return {FileKind::Other, ViewText{ViewMessageId::BinaryData, {}}};
+  return {FileKind::Text, std::nullopt};
 }

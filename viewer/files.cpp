@@ -15,18 +15,18 @@
 std::string ReadWholeFile(const std::string& name) {
   // The system's own words for a name that leads nowhere.
   std::error_code error;
-  static_cast<void>(std::filesystem::status(name, error));
-  if (error) throw ViewError("cannot read " + name + ": " + error.message());
-  if (!IsRegularFile(name)) throw ViewError(name + " is not a regular file");
-  std::ifstream in(name, std::ios::binary);
+  static_cast<void>(std::filesystem::status(FileSystemPath(name), error));
+  if (error) throw ViewError(ViewMessageId::CannotReadBecause, {name, error.message()});
+  if (!IsRegularFile(name)) throw ViewError(ViewMessageId::NotARegularFile, {name});
+  std::ifstream in(FileSystemPath(name), std::ios::binary);
   std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (!in && !in.eof()) throw ViewError("cannot read " + name);
+  if (!in && !in.eof()) throw ViewError(ViewMessageId::CannotRead, {name});
   return bytes;
 }
 
 bool NameExists(const std::string& name) {
   std::error_code error;
-  static_cast<void>(std::filesystem::status(name, error));
+  static_cast<void>(std::filesystem::status(FileSystemPath(name), error));
   return !error || (error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory);
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/command_line.h"
 #include "viewer/bmp_image.h"
 #include "viewer/byte_values.h"
 #include "viewer/c_source.h"
@@ -34,7 +34,7 @@ MonoImage Named(const std::string& name, Read read) {
   try {
     return read();
   } catch (const ViewError& error) {
-    throw ViewError(name + ": " + error.what());
+    throw ViewError(PlaceOf(name), error);
   }
 }
 
@@ -44,14 +44,14 @@ MonoImage ReadImage(const ViewOptions& options) {
   const FileContent content = ContentOf(bytes);
   switch (content.Kind) {
     case FileKind::Other:
-      throw ViewError(name + ": " + content.Found);
+      throw ViewError(PlaceOf(name), ViewError({*content.Found}));
     case FileKind::Bmp:
-      if (options.Width) throw ViewError("--width is for a file of values without the MMP header, not a BMP");
+      if (options.Width) throw ViewError(ViewMessageId::WidthNotForBmp);
       return Named(name, [&] { return ImageFromBmp(bytes, options.Reverse); });
     case FileKind::Text:
       break;
   }
-  if (options.Reverse) throw ViewError("--reverse is for a BMP: the bits of " + name + " are set already");
+  if (options.Reverse) throw ViewError(ViewMessageId::ReverseNotForValues, {name});
   const std::vector<std::uint8_t> values =
       ReadByteValues(ValuesPieces(name, bytes, {options.IncludeFolders, NameExists, ReadWholeFile}));
   return Named(name, [&] { return ImageFromValues(values, options.Width); });
@@ -59,7 +59,7 @@ MonoImage ReadImage(const ViewOptions& options) {
 
 std::string TerminalPicture(const MonoImage& image, const ViewOptions& options) {
   const std::size_t columns = OutputColumns();
-  return TerminalText(image, FitLayout(image.Width, columns, ConsoleWantsUtf8(), options.FullSize), columns);
+  return TerminalText(image, FitLayout(image.Width, columns, OutputShowsUnicode(), options.FullSize), columns);
 }
 
 }  // namespace
@@ -67,27 +67,30 @@ std::string TerminalPicture(const MonoImage& image, const ViewOptions& options) 
 int main(int argc, char** argv) {
   // A full disk, a file-size limit or a closed pipe comes back as a failed write.
   StartConsole();
+  const MessageTexts texts = ProcessMessageTexts();
   ViewOptions options;
   try {
-    options = ReadViewArguments(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    options = ReadViewArguments(ProgramArguments(argc, argv));
   } catch (const ViewError& error) {
-    std::cerr << "talvorin-view: " << error.what() << "\n" << ViewUsage;
+    std::cerr << "talvorin-view: " << ViewErrorMessage(texts, error) << "\n" << ViewUsage(texts);
     return BadInput;
   }
   try {
     if (options.Help) {
-      WriteStandardOutput(ViewUsage);
+      WriteStandardOutput(ViewUsage(texts));
     } else if (options.PbmFile) {
       WriteOutputOf(options.InputFile, *options.PbmFile, PbmBytes(ReadImage(options)));
     } else {
-      WriteStandardOutput(TerminalPicture(ReadImage(options), options));
+      WritePicture(TerminalPicture(ReadImage(options), options));
     }
     return 0;
   } catch (const ViewError& error) {
-    return Fail(error.what(), BadInput);
+    return Fail(ViewErrorMessage(texts, error), BadInput);
   } catch (const OutputError& error) {
     return Fail(error.what(), OutputFailed);
   } catch (const std::bad_alloc&) {
-    return Fail(options.InputFile + ": too large to show", BadInput);
+    return Fail(
+        ViewErrorMessage(texts, ViewError(PlaceOf(options.InputFile), ViewError(ViewMessageId::TooLargeToShow))),
+        BadInput);
   }
 }

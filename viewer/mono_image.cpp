@@ -36,9 +36,9 @@ MonoImage ImageFromValues(std::vector<std::uint8_t> values, std::optional<std::s
   const std::string count = std::to_string(values.size());
   MonoImage image;
   if (width) {
-    if (values.empty()) throw ViewError("the file holds no values");
+    if (values.empty()) throw ViewError(ViewMessageId::NoValues);
     if (values.size() % *width != 0) {
-      throw ViewError(count + " values do not fill whole bands of " + std::to_string(*width) + " columns");
+      throw ViewError(ViewMessageId::NotWholeBands, {count, std::to_string(*width)});
     }
     image.Width = *width;
     image.Height = values.size() / *width * MmpRowsPerBand;
@@ -46,15 +46,14 @@ MonoImage ImageFromValues(std::vector<std::uint8_t> values, std::optional<std::s
     return image;
   }
   if (values.size() < HeaderValues) {
-    throw ViewError("the file holds " + count + " values, fewer than the 4 of the MMP header");
+    throw ViewError(ViewMessageId::FewerThanHeader, {count});
   }
   image.Width = values[0] | values[1] << 8;
   image.Height = values[2] | values[3] << 8;
   const std::size_t expected = HeaderValues + image.Width * MmpBandCount(image.Height);
   if (values.size() != expected) {
-    throw ViewError("its header gives " + std::to_string(image.Width) + " x " + std::to_string(image.Height) +
-                    " pixels, which take " + std::to_string(expected) + " values, but the file holds " + count +
-                    " (use --width for a file without the header)");
+    throw ViewError(ViewMessageId::HeaderMismatch,
+                    {std::to_string(image.Width), std::to_string(image.Height), std::to_string(expected), count});
   }
   image.Bands.assign(values.begin() + HeaderValues, values.end());
   return image;

@@ -1,6 +1,18 @@
 #pragma once
 #include <cstddef>
+#include <string>
 
-// The columns a picture on standard output is fitted to (see
-// ColumnsToFit): asks the terminal, the one place the viewer does.
+// Standard output as the picture meets it; the one place the viewer asks
+// the OS about it. POSIX and Windows each implement this in their folder.
+
+// The columns a picture on standard output is fitted to (see ColumnsToFit).
 std::size_t OutputColumns();
+
+// True when the picture may use characters beyond ASCII: a Windows console
+// (written in UTF-16 whatever its code page), or output whose reader wants
+// UTF-8.
+bool OutputShowsUnicode();
+
+// Writes the picture, UTF-8 text with line feeds, to standard output;
+// OutputError when it cannot all be written.
+void WritePicture(const std::string& text);

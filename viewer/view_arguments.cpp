@@ -4,21 +4,6 @@
 
 #include "viewer/view_error.h"
 
-const char* const ViewUsage =
-    "usage: talvorin-view FILE [--full-size] [--pbm OUT.pbm] [--reverse]\n"
-    "                          [--width N] [-I DIR]...\n"
-    "Shows a file converted by talvorin, or a one-bit BMP as talvorin would\n"
-    "convert it, in the terminal: the pixels a display lights as ink, fitted\n"
-    "to the terminal's width, inside a frame. In a C file that declares the\n"
-    "array, the values are those of its first { ... } initializer, and the\n"
-    "#include lines in it are followed.\n"
-    "  --full-size    half blocks at full size, however wide the terminal\n"
-    "  --pbm OUT.pbm  write a PBM file, lit pixels black, instead of showing it\n"
-    "  --reverse      for a BMP: the pixels that talvorin /REV lights\n"
-    "  --width N      the file has no MMP header: N columns, 8 rows per band\n"
-    "  -I DIR         look for included files in DIR too, after the file's folder\n"
-    "--pbm and --width also take their value after '=' (--pbm=OUT.pbm).\n";
-
 namespace {
 
 // The widest image an MMP header can describe.
@@ -33,7 +18,7 @@ std::size_t WidthValue(const std::string& text) {
     }
     width = width * 10 + static_cast<std::size_t>(c - '0');
   }
-  if (width < 1 || width > MaxWidth) throw ViewError("--width takes a number of columns from 1 to 65535");
+  if (width < 1 || width > MaxWidth) throw ViewError(ViewMessageId::BadWidth);
   return width;
 }
 
@@ -58,7 +43,8 @@ ViewOptions ReadViewArguments(const std::vector<std::string>& arguments) {
       argument.resize(2);
     }
     if (argument == "--pbm" || argument == "--width" || argument == "-I") {
-      if (attached ? attached->empty() : i + 1 == arguments.size()) throw ViewError(argument + " needs a value");
+      if (attached ? attached->empty() : i + 1 == arguments.size())
+        throw ViewError(ViewMessageId::NeedsValue, {argument});
       const std::string value = attached ? *attached : arguments[++i];
       if (argument == "--pbm") {
         options.PbmFile = value;
@@ -72,14 +58,14 @@ ViewOptions ReadViewArguments(const std::vector<std::string>& arguments) {
     } else if (!attached && argument == "--full-size") {
       options.FullSize = true;
     } else if (attached || (argument.size() > 1 && argument[0] == '-')) {
-      throw ViewError("unknown option " + arguments[i]);
+      throw ViewError(ViewMessageId::UnknownOption, {arguments[i]});
     } else if (haveInput) {
-      throw ViewError("one file at a time: " + options.InputFile + " and " + argument);
+      throw ViewError(ViewMessageId::OneFile, {options.InputFile, argument});
     } else {
       options.InputFile = argument;
       haveInput = true;
     }
   }
-  if (!haveInput) throw ViewError("no file given");
+  if (!haveInput) throw ViewError(ViewMessageId::NoFile);
   return options;
 }

@@ -19,8 +19,6 @@ struct ViewOptions {
   bool Help = false;
 };
 
-extern const char* const ViewUsage;
-
 // The options of a command line, its program name left out. Raises
 // ViewError for one it does not accept.
 ViewOptions ReadViewArguments(const std::vector<std::string>& arguments);

@@ -4,6 +4,7 @@
 // platform/ includes this header, and no header of platform/ does.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "platform/os_types.h"
@@ -36,6 +37,9 @@ bool OsFileExists(const std::string& name);
 bool OsIsRegularFile(const std::string& name);
 // True when both names lead to one file that exists.
 bool OsSameFile(const std::string& a, const std::string& b);
+// The name as a path and back (see FileSystemPath).
+std::filesystem::path OsFileSystemPath(const std::string& name);
+std::string OsNameOfPath(const std::filesystem::path& path);
 
 // Called once at start-up: failures come back as errors, never as a signal
 // (a closed pipe, a file-size limit) or a dialog box (a drive without its disk).

@@ -183,3 +183,7 @@ OsConsoleForm OsConsoleTextForm() {
   const bool shiftJis = LocaleNamesShiftJis();
   return {.Utf8 = !shiftJis, .CrLf = shiftJis};
 }
+
+std::filesystem::path OsFileSystemPath(const std::string& name) { return name; }
+
+std::string OsNameOfPath(const std::filesystem::path& path) { return path.string(); }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/internal/os.h"
+
 // The raw command line, split by the program's own rules; the C run-time's
 // argv follows other ones (backslash escapes) and is not used.
 std::vector<std::string> ProgramArguments(int, char**) {
@@ -17,9 +19,5 @@ std::string ProgramFileName() {
   const auto folder = path.find_last_of(L"\\/");
   const std::wstring name = folder == std::wstring::npos ? path : path.substr(folder + 1);
   if (name.empty()) return "talvorin.exe";
-  const int size = static_cast<int>(name.size());
-  const int length = WideCharToMultiByte(CP_ACP, 0, name.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string result(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(CP_ACP, 0, name.data(), size, result.data(), length, nullptr, nullptr);
-  return result;
+  return OsNameOfPath(name);
 }

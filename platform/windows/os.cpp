@@ -205,3 +205,19 @@ OsConsoleForm OsConsoleTextForm() {
   const bool utf8 = GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0 && GetConsoleOutputCP() == CP_UTF8;
   return {.Utf8 = utf8, .CrLf = true};
 }
+
+std::filesystem::path OsFileSystemPath(const std::string& name) {
+  const int size = static_cast<int>(name.size());
+  std::wstring wide(static_cast<std::size_t>(MultiByteToWideChar(CP_ACP, 0, name.data(), size, nullptr, 0)), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, name.data(), size, wide.data(), static_cast<int>(wide.size()));
+  return wide;
+}
+
+std::string OsNameOfPath(const std::filesystem::path& path) {
+  const std::wstring& wide = path.native();
+  const int size = static_cast<int>(wide.size());
+  std::string name(
+      static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr)), '\0');
+  WideCharToMultiByte(CP_ACP, 0, wide.data(), size, name.data(), static_cast<int>(name.size()), nullptr, nullptr);
+  return name;
+}

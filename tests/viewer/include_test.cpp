@@ -16,7 +16,8 @@ Bytes ValuesOfMain(const Files& files, std::vector<std::string> folders = {}) {
   const IncludeFiles includes{std::move(folders), [&files](const std::string& name) { return files.contains(name); },
                               [&files](const std::string& name) {
                                 const auto file = files.find(name);
-                                if (file == files.end()) throw ViewError("cannot read " + name + ": not there");
+                                if (file == files.end())
+                                  throw ViewError(ViewMessageId::CannotReadBecause, {name, "not there"});
                                 return file->second;
                               }};
   return ReadByteValues(ValuesPieces("src/main.c", files.at("src/main.c"), includes));

@@ -20,7 +20,7 @@ class FileKindTest : public testing::TestWithParam<KindCase> {};
 TEST_P(FileKindTest, SaysWhatTheFileHolds) {
   const FileContent content = ContentOf(GetParam().bytes);
   EXPECT_EQ(content.Kind, GetParam().kind);
-  EXPECT_EQ(content.Found, GetParam().found);
+  EXPECT_EQ(content.Found ? ViewMessage({}, *content.Found) : "", GetParam().found);
 }
 
 using namespace std::string_literals;
@@ -28,15 +28,18 @@ using namespace std::string_literals;
 INSTANTIATE_TEST_SUITE_P(
     Table, FileKindTest,
     testing::Values(
+        // talvorin-prepare is named for the formats it reads only.
         KindCase{"Png", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR"s, FileKind::Other,
-                 "a PNG picture: prepare it as a one-bit BMP first"},
+                 "a PNG picture: make a one-bit BMP of it with talvorin-prepare first"},
         KindCase{"Jpeg", "\xFF\xD8\xFF\xE0\0\x10JFIF\0"s, FileKind::Other,
-                 "a JPEG picture: prepare it as a one-bit BMP first"},
-        KindCase{"Gif", "GIF89a\x01\0\x01\0"s, FileKind::Other, "a GIF picture: prepare it as a one-bit BMP first"},
+                 "a JPEG picture: make a one-bit BMP of it with talvorin-prepare first"},
+        KindCase{"Gif", "GIF89a\x01\0\x01\0"s, FileKind::Other,
+                 "a GIF picture: make a one-bit BMP of it with talvorin-prepare first"},
         KindCase{"WebP", "RIFF\x24\0\0\0WEBPVP8 "s, FileKind::Other,
-                 "a WebP picture: prepare it as a one-bit BMP first"},
-        KindCase{"Tiff", "MM\0*\0\0\0\x08"s, FileKind::Other, "a TIFF picture: prepare it as a one-bit BMP first"},
-        KindCase{"Pbm", "P4\n8 1\n\xFF", FileKind::Other, "a Netpbm picture: prepare it as a one-bit BMP first"},
+                 "a WebP picture: make a one-bit BMP of it with talvorin-prepare first"},
+        KindCase{"Tiff", "MM\0*\0\0\0\x08"s, FileKind::Other, "a TIFF picture: save it as PNG or BMP first"},
+        KindCase{"TiffIntel", "II*\0\x08\0\0\0"s, FileKind::Other, "a TIFF picture: save it as PNG or BMP first"},
+        KindCase{"Pbm", "P4\n8 1\n\xFF", FileKind::Other, "a Netpbm picture: save it as PNG or BMP first"},
         KindCase{"Utf16",
                  "\xFF\xFE"
                  "1\0,\0"s,
@@ -79,7 +82,7 @@ TEST(BmpImageTest, SaysWhyTalvorinWouldNotConvertIt) {
   const std::string oneBit = MakeBmp({.Width = 4, .Height = 3});
   const std::pair<std::string, std::string> cases[] = {
       {MakeBmp({.Width = 4, .Height = 3, .BitCount = 24, .Palette = {}}),
-       "a BMP of 4 x 3 pixels, not one bit per pixel: prepare it as a one-bit BMP first"},
+       "a BMP of 4 x 3 pixels, not one bit per pixel: make a one-bit BMP of it with talvorin-prepare first"},
       {MakeBmp({.Width = 321, .Height = 1}), "a BMP of 321 x 1 pixels: talvorin takes at most 320 x 240"},
       {MakeBmp({.Width = 1, .Height = 241}), "a BMP of 1 x 241 pixels: talvorin takes at most 320 x 240"},
       {oneBit.substr(0, 20), "a BMP that ends inside its headers"},

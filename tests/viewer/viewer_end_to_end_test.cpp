@@ -386,12 +386,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{
             "Png",
             {"photo.png"},
-            "talvorin-view: photo.png: a PNG picture: prepare it as a one-bit BMP first\n",
+            "talvorin-view: photo.png: a PNG picture: make a one-bit BMP of it with talvorin-prepare first\n",
             [](const TempFolder& f) { WriteFile(f, "photo.png", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)); }},
         BadInputCase{
             "Jpeg",
             {"photo.jpg", "--pbm", "out.pbm"},
-            "talvorin-view: photo.jpg: a JPEG picture: prepare it as a one-bit BMP first\n",
+            "talvorin-view: photo.jpg: a JPEG picture: make a one-bit BMP of it with talvorin-prepare first\n",
             [](const TempFolder& f) { WriteFile(f, "photo.jpg", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF\0", 11)); }},
         BadInputCase{"BinaryJunk",
                      {"talvorin.o"},
@@ -404,8 +404,8 @@ INSTANTIATE_TEST_SUITE_P(
                      }},
         BadInputCase{"ColourBmp",
                      {"photo.bmp"},
-                     "talvorin-view: photo.bmp: a BMP of 6 x 2 pixels, not one bit per pixel: prepare it as a "
-                     "one-bit BMP first\n",
+                     "talvorin-view: photo.bmp: a BMP of 6 x 2 pixels, not one bit per pixel: make a one-bit BMP "
+                     "of it with talvorin-prepare first\n",
                      [](const TempFolder& f) {
                        WriteFile(f, "photo.bmp", MakeBmp({.Width = 6, .Height = 2, .BitCount = 24, .Palette = {}}));
                      }},
@@ -437,6 +437,48 @@ INSTANTIATE_TEST_SUITE_P(
                        mkdir((f / "inc/logo.c").c_str(), 0700);
                        WriteFile(f, "main.c", "const unsigned char logo[] = {\n1,\n#include <logo.c>\n};\n");
                      }}));
+
+// The language of talvorin-prepare: Japanese when the first set of LC_ALL,
+// LC_MESSAGES and LANG starts with "ja", in CP932 for a Shift_JIS locale.
+struct LanguageCase {
+  const char* name;
+  std::vector<std::pair<std::string, std::string>> locale;
+  std::vector<std::string> arguments;
+  std::string errors;  // what standard error starts with
+};
+void PrintTo(const LanguageCase& c, std::ostream* os) { *os << c.name; }
+
+class LanguageTest : public testing::TestWithParam<LanguageCase> {};
+
+TEST_P(LanguageTest, MessagesFollowTheLocale) {
+  const LanguageCase& c = GetParam();
+  const TempFolder folder;
+  folder.Write("scan.tif", std::string("II*\0\x08\0\0\0", 8));
+  const RunResult view = RunViewer(c.arguments, folder.Path(), {.Locale = c.locale});
+  EXPECT_EQ(view.ExitStatus, 2);
+  EXPECT_EQ(view.Errors.substr(0, c.errors.size()), c.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LanguageTest,
+    testing::Values(
+        LanguageCase{"JapaneseUsage",
+                     {{"LANG", "ja_JP.UTF-8"}},
+                     {"scan.tif", "--png"},
+                     "talvorin-view: 不明なオプションです: --png\n使い方: talvorin-view ファイル [--full-size]"},
+        LanguageCase{"Japanese",
+                     {{"LANG", "ja_JP.UTF-8"}},
+                     {"scan.tif"},
+                     "talvorin-view: scan.tif: TIFF の画像です。先に PNG か BMP で保存してください\n"},
+        LanguageCase{"JapaneseInCp932",
+                     {{"LC_ALL", "ja_JP.SJIS"}},
+                     {"scan.tif"},
+                     "talvorin-view: scan.tif: TIFF \x82\xcc\x89\xe6\x91\x9c\x82\xc5\x82\xb7\x81\x42"},
+        LanguageCase{"FirstSetVariableDecides",
+                     {{"LC_ALL", "C.UTF-8"}, {"LANG", "ja_JP.UTF-8"}},
+                     {"scan.tif"},
+                     "talvorin-view: scan.tif: a TIFF picture: save it as PNG or BMP first\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ViewerTest, AnUnwritablePbmEndsWithStatusOne) {
   const TempFolder folder;

@@ -10,11 +10,12 @@ fail() {
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# The lines of the ```sh blocks in the README section with the heading.
-readme_commands() { # README, heading
-  awk -v heading="## $2" '
+# The lines of the ```sh blocks (or those of another language) in the
+# README section with the heading.
+readme_commands() { # README, heading[, language]
+  awk -v heading="## $2" -v fence="\`\`\`${3:-sh}" '
     /^## / { inside = $0 == heading; next }
-    inside && /^```sh$/ { block = 1; next }
+    inside && $0 == fence { block = 1; next }
     block && /^```$/ { block = 0; next }
     inside && block' "$1"
 }

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "platform/console.h"
+#include "viewer/files.h"
 #include "viewer/layout.h"
 
 std::size_t OutputColumns() {
@@ -14,3 +16,7 @@ std::size_t OutputColumns() {
   if (isatty(STDOUT_FILENO) && ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0) terminalColumns = size.ws_col;
   return ColumnsToFit(terminalColumns, std::getenv("COLUMNS"));
 }
+
+bool OutputShowsUnicode() { return ConsoleWantsUtf8(); }
+
+void WritePicture(const std::string& text) { WriteStandardOutput(text); }
