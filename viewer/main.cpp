@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/command_line.h"
+#include "platform/console.h"
 #include "viewer/bmp_image.h"
 #include "viewer/byte_values.h"
 #include "viewer/c_source.h"
