@@ -105,8 +105,8 @@ void StreamedPreparation::Start(PictureSize stored, int orientation) {
   options_ = SeenFromStored(requested_, orientation);
   stored_ = stored;
   const Placement placement = PlacementOf(TurnedSize(stored, options_.QuarterTurns), options_);
-  averager_.emplace(SourceRect(placement.Taken, stored, options_),
-                    TurnedSize(placement.Scaled, options_.QuarterTurns), options_.Background);
+  averager_.emplace(SourceRect(placement.Taken, stored, options_), TurnedSize(placement.Scaled, options_.QuarterTurns),
+                    options_.Background);
 }
 
 void StreamedPreparation::Pixels(std::size_t y, std::size_t first, std::size_t step,

@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
-
-#include <optional>
 
 #include "prepare/area_average.h"
 #include "prepare/options.h"

@@ -41,11 +41,12 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* Prepare(const char* arguments, int count, con
                                            std::size_t fileSize, const std::uint8_t* pixels, std::size_t width,
                                            std::size_t height, int japanese) {
   const std::span<const std::uint8_t> fileBytes{file, fileSize};
-  const auto decode = [&](const std::string&, const PrepareOptions&) {
-    if (LooksLikeBmp(fileBytes)) return DecodeBmp(fileBytes, CommandPixelLimit);
+  const auto decode = [&](const std::string&, const PrepareOptions&, PictureRows& rows) {
+    if (LooksLikeBmp(fileBytes)) return ReadBmp(MemoryBytes(fileBytes), CommandPixelLimit, rows);
     if (pixels == nullptr) throw DecodeError(DecodeFailure::NotAPicture, "the browser cannot decode it");
     if (width * height > CommandPixelLimit) throw DecodeError(DecodeFailure::TooLarge, "");
-    return RgbaPicture{width, height, {pixels, pixels + width * height * 4}};
+    rows.Start({width, height}, 1);
+    for (std::size_t y = 0; y < height; ++y) rows.Row(y, {pixels + y * width * 4, width * 4});
   };
   const MessageTexts texts{japanese ? MessageLanguage::Japanese : MessageLanguage::English, true};
   const PrepareOutcome outcome = RunPrepare(Strings(arguments, count), decode, texts);

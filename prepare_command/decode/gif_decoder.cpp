@@ -11,17 +11,9 @@
 
 namespace {
 
-struct GifSource {
-  std::span<const std::uint8_t> File;
-  std::size_t At = 0;
-};
-
 int ReadFromFile(GifFileType* gif, GifByteType* to, int count) {
-  auto& source = *static_cast<GifSource*>(gif->UserData);
-  const std::size_t copied = std::min(static_cast<std::size_t>(count), source.File.size() - source.At);
-  std::memcpy(to, source.File.data() + source.At, copied);
-  source.At += copied;
-  return static_cast<int>(copied);
+  auto& file = *static_cast<SequentialReader*>(gif->UserData);
+  return static_cast<int>(file.Read({to, static_cast<std::size_t>(std::max(count, 0))}));
 }
 
 struct GifCloser {
@@ -66,8 +58,9 @@ std::vector<std::size_t> RowOrder(std::size_t height, bool interlaced) {
 }
 
 // The first frame on a transparent canvas the size of the logical screen,
-// grown to hold a frame that reaches past it.
-RgbaPicture ReadFirstFrame(GifFileType* gif, std::size_t maxPixels) {
+// grown to hold a frame that reaches past it. Without a colour table every
+// colour is black, as browsers show it.
+void ReadFirstFrame(GifFileType* gif, std::size_t maxPixels, PictureRows& rows) {
   int transparent = -1;
   for (;;) {
     GifRecordType record = UNDEFINED_RECORD_TYPE;
@@ -82,41 +75,50 @@ RgbaPicture ReadFirstFrame(GifFileType* gif, std::size_t maxPixels) {
     const auto frameWidth = static_cast<std::size_t>(frame.Width);
     const auto frameHeight = static_cast<std::size_t>(frame.Height);
     CheckPixelBudget(frameWidth, frameHeight, maxPixels);
-    RgbaPicture picture;
-    picture.Width = std::max(static_cast<std::size_t>(gif->SWidth), left + frameWidth);
-    picture.Height = std::max(static_cast<std::size_t>(gif->SHeight), top + frameHeight);
-    CheckPixelBudget(picture.Width, picture.Height, maxPixels);
+    const PictureSize canvas{std::max(static_cast<std::size_t>(gif->SWidth), left + frameWidth),
+                             std::max(static_cast<std::size_t>(gif->SHeight), top + frameHeight)};
+    CheckPixelBudget(canvas.Width, canvas.Height, maxPixels);
     const ColorMapObject* colours = frame.ColorMap != nullptr ? frame.ColorMap : gif->SColorMap;
-    if (colours == nullptr) throw DecodeError(DecodeFailure::Corrupt, "GIF: no colour table");
-    picture.Pixels.assign(picture.Width * picture.Height * 4, 0);
+    const int colourCount = colours != nullptr ? colours->ColorCount : 0;
+    rows.Start(canvas, 1);
     std::vector<GifPixelType> line(frameWidth);
+    std::vector<std::uint8_t> rgba(frameWidth * 4);
     for (const std::size_t y : RowOrder(frameHeight, frame.Interlace)) {
       if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) Fail(gif->Error);
-      std::uint8_t* to = &picture.Pixels[((top + y) * picture.Width + left) * 4];
+      std::uint8_t* to = rgba.data();
       for (std::size_t x = 0; x < frameWidth; ++x, to += 4) {
         const int index = line[x];
-        if (index == transparent) continue;
-        // An index past the table is drawn black.
-        if (index < colours->ColorCount) {
-          to[0] = colours->Colors[index].Red;
-          to[1] = colours->Colors[index].Green;
-          to[2] = colours->Colors[index].Blue;
+        if (index == transparent) {
+          std::fill_n(to, 4, 0);
+          continue;
         }
+        // An index past the table is drawn black.
+        const bool coloured = index < colourCount;
+        to[0] = coloured ? colours->Colors[index].Red : 0;
+        to[1] = coloured ? colours->Colors[index].Green : 0;
+        to[2] = coloured ? colours->Colors[index].Blue : 0;
         to[3] = 255;
       }
+      rows.Pixels(top + y, left, 1, rgba);
     }
-    return picture;
+    return;
   }
 }
 
 }  // namespace
 
-RgbaPicture DecodeGif(std::span<const std::uint8_t> file, std::size_t maxPixels) {
-  GifSource source{file};
+void DecodeGif(const ByteSource& file, std::size_t maxPixels, PictureRows& rows) {
+  SequentialReader reader(file);
   int error = 0;
-  const GifFile gif(DGifOpen(&source, ReadFromFile, &error));
+  const GifFile gif(DGifOpen(&reader, ReadFromFile, &error));
+  reader.RaiseAnyFailure();
   if (!gif) Fail(error);
   CheckPixelBudget(static_cast<std::size_t>(std::max(gif->SWidth, 1)),
                    static_cast<std::size_t>(std::max(gif->SHeight, 1)), maxPixels);
-  return ReadFirstFrame(gif.get(), maxPixels);
+  try {
+    ReadFirstFrame(gif.get(), maxPixels, rows);
+  } catch (const DecodeError&) {
+    reader.RaiseAnyFailure();
+    throw;
+  }
 }
