@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <string>
@@ -16,6 +17,27 @@ namespace {
 // A progressive file may hold any number of scans, each decoded over the
 // whole picture; past this many it is taken for a corrupt one.
 constexpr int MostScans = 500;
+
+// A progressive file's coefficients are all held until its last scan, two
+// bytes for each sample of each component; this many bytes of them keep
+// the decoding under 512 MiB.
+constexpr std::uint64_t MostCoefficientBytes = 480ull << 20;
+
+// The most pixels of a progressive picture whose components are sampled
+// as the file says; a baseline picture needs only a few rows.
+std::size_t ProgressivePixelLimit(const jpeg_decompress_struct& info) {
+  int widest = 1, tallest = 1;
+  std::uint64_t samples = 0;  // per widest x tallest pixels
+  for (int i = 0; i < info.num_components; ++i) {
+    widest = std::max(widest, info.comp_info[i].h_samp_factor);
+    tallest = std::max(tallest, info.comp_info[i].v_samp_factor);
+  }
+  for (int i = 0; i < info.num_components; ++i) {
+    samples += static_cast<std::uint64_t>(info.comp_info[i].h_samp_factor) * info.comp_info[i].v_samp_factor;
+  }
+  return static_cast<std::size_t>(MostCoefficientBytes * static_cast<std::uint64_t>(widest * tallest) /
+                                  (2 * std::max<std::uint64_t>(samples, 1)));
+}
 
 // Everything the decoding touches lives here rather than in the frame
 // that calls setjmp, so that nothing is left undefined by a longjmp.
@@ -143,6 +165,7 @@ bool ReadJpeg(JpegJob& job) {
   job.Source.term_source = EndSource;
   info.src = &job.Source;
   jpeg_read_header(&info, TRUE);
+  if (jpeg_has_multiple_scans(&info)) job.MaxPixels = std::min(job.MaxPixels, ProgressivePixelLimit(info));
   if (info.image_width == 0 || info.image_height == 0 || info.image_width > job.MaxPixels / info.image_height) {
     job.TooLarge = true;
     return false;
@@ -191,6 +214,6 @@ void DecodeJpeg(const ByteSource& file, const PrepareOptions& options, std::size
   const PictureSize stored{job.Info.image_width, job.Info.image_height};
   jpeg_destroy_decompress(&job.Info);
   job.Reader.RaiseAnyFailure();
-  if (job.TooLarge) CheckPixelBudget(stored.Width, stored.Height, maxPixels);
+  if (job.TooLarge) CheckPixelBudget(stored.Width, stored.Height, job.MaxPixels);
   if (!done) throw DecodeError(DecodeFailure::Corrupt, std::string("JPEG: ") + job.Failure);
 }

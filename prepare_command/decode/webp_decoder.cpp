@@ -1,5 +1,3 @@
-#include <sys/mman.h>
-#include <unistd.h>
 #include <webp/decode.h>
 #include <webp/demux.h>
 
@@ -14,41 +12,14 @@
 
 namespace {
 
-// libwebp decodes a lossless picture into an ARGB copy of it before any
-// row comes out, and holds the whole file meanwhile; this many pixels keep
-// that under 64 MiB.
-constexpr std::size_t LosslessPixelLimit = 12'000'000;
+// libwebp 1.2 writes a picture's rows only into memory for the whole
+// picture; a lossless one it first decodes into an ARGB copy of its own,
+// and an alpha channel into a plane of its own, while it holds the whole
+// file. These many pixels keep each under 64 MiB.
+constexpr std::size_t OpaqueLossyPixelLimit = 12'000'000;
+constexpr std::size_t WebpPixelLimit = 4'000'000;
 
 [[noreturn]] void Fail(DecodeFailure kind, const std::string& detail) { throw DecodeError(kind, "WebP: " + detail); }
-
-// Room for the whole picture's rows, as libwebp writes them, in memory
-// that the system provides only where a row lands; rows already handed
-// over are given back, so that only those in flight take memory.
-class RowWindow {
- public:
-  explicit RowWindow(std::size_t bytes) : size_(std::max<std::size_t>(bytes, 1)) {
-    void* mapped = mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) throw std::bad_alloc();
-    bytes_ = static_cast<std::uint8_t*>(mapped);
-  }
-  ~RowWindow() { munmap(bytes_, size_); }
-  RowWindow(const RowWindow&) = delete;
-  RowWindow& operator=(const RowWindow&) = delete;
-  std::uint8_t* Bytes() const { return bytes_; }
-  std::size_t Size() const { return size_; }
-  // Gives back the whole pages below the offset.
-  void Release(std::size_t below) {
-    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    const std::size_t end = below / page * page;
-    if (end > released_) madvise(bytes_ + released_, end - released_, MADV_DONTNEED);
-    released_ = std::max(released_, end);
-  }
-
- private:
-  std::size_t size_;
-  std::uint8_t* bytes_ = nullptr;
-  std::size_t released_ = 0;
-};
 
 struct DecoderDeleter {
   void operator()(WebPIDecoder* decoder) const { WebPIDelete(decoder); }
@@ -59,14 +30,14 @@ struct DecoderDeleter {
 template <typename ReadBlock>
 void DecodeRows(ReadBlock readBlock, PictureSize size, PictureSize at, PictureRows& rows) {
   const std::size_t stride = size.Width * 4;
-  RowWindow window(stride * size.Height);
+  std::vector<std::uint8_t> picture(stride * size.Height);
   WebPDecoderConfig config;
   if (!WebPInitDecoderConfig(&config)) Fail(DecodeFailure::Unsupported, "libwebp is not the one built against");
   config.output.colorspace = MODE_RGBA;
   config.output.is_external_memory = 1;
-  config.output.u.RGBA.rgba = window.Bytes();
+  config.output.u.RGBA.rgba = picture.data();
   config.output.u.RGBA.stride = static_cast<int>(stride);
-  config.output.u.RGBA.size = window.Size();
+  config.output.u.RGBA.size = picture.size();
   const std::unique_ptr<WebPIDecoder, DecoderDeleter> decoder(WebPIDecode(nullptr, 0, &config));
   if (!decoder) throw std::bad_alloc();
   std::vector<std::uint8_t> block;
@@ -78,17 +49,18 @@ void DecodeRows(ReadBlock readBlock, PictureSize size, PictureSize at, PictureRo
     int decoded = 0;
     if (WebPIDecGetRGB(decoder.get(), &decoded, nullptr, nullptr, nullptr) == nullptr) decoded = 0;
     for (auto y = handedOver; y < static_cast<std::size_t>(std::max(decoded, 0)); ++y) {
-      rows.Pixels(at.Height + y, at.Width, 1, {window.Bytes() + y * stride, stride});
+      rows.Pixels(at.Height + y, at.Width, 1, {picture.data() + y * stride, stride});
     }
     handedOver = std::max(handedOver, static_cast<std::size_t>(std::max(decoded, 0)));
-    window.Release(handedOver * stride);
   }
   if (status != VP8_STATUS_OK) Fail(DecodeFailure::Corrupt, "the picture data cannot be decoded");
 }
 
 void CheckBudget(const WebPBitstreamFeatures& features, std::size_t maxPixels) {
   const auto width = static_cast<std::size_t>(features.width), height = static_cast<std::size_t>(features.height);
-  CheckPixelBudget(width, height, features.format == 2 ? std::min(maxPixels, LosslessPixelLimit) : maxPixels);
+  CheckPixelBudget(
+      width, height,
+      std::min(maxPixels, features.format == 1 && !features.has_alpha ? OpaqueLossyPixelLimit : WebpPixelLimit));
 }
 
 // An animation shows its first frame over a transparent canvas, as in

@@ -9,14 +9,16 @@
 #include <vector>
 
 #include "tests/support/bmp_builder.h"
+#include "tests/support/large_pictures.h"
 #include "tests/support/run_program.h"
 
 namespace {
 
-RunResult Prepare(const TempFolder& folder, const std::string& input) {
+RunResult Prepare(const TempFolder& folder, const std::string& input, std::vector<std::string> options = {}) {
   RunOptions english;
   english.Locale = {{"LANG", "C.UTF-8"}, {"LC_MESSAGES", ""}};
-  return RunProgram({TALVORIN_PREPARE_EXECUTABLE, input, "-o", "out.bmp"}, folder.Path(), english);
+  options.insert(options.begin(), {TALVORIN_PREPARE_EXECUTABLE, input, "-o", "out.bmp"});
+  return RunProgram(options, folder.Path(), english);
 }
 
 std::string Made(const TempFolder& folder, const std::vector<std::string>& arguments, const std::string& name) {
@@ -140,5 +142,46 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"HugeGifScreen", Bytes(HugeGif()),
                 "in: picture too large to decode safely (65535 x 65535 pixels, more than 100000000)"},
         BadCase{"AFolder", [](const TempFolder& f) { mkdir((f / "in").c_str(), 0755); }, "in: not a regular file"}));
+
+// 10000 x 10000 pictures, small files: memory follows the result, not the
+// picture, so each is converted within 64 MiB, the file included, or
+// refused before its pixels are decoded.
+struct LargeCase {
+  const char* name;
+  std::string (*make)();
+  std::vector<std::string> options;
+  std::string refusal{};  // empty when it converts
+};
+void PrintTo(const LargeCase& c, std::ostream* os) { *os << c.name; }
+
+class HugeClaims : public testing::TestWithParam<LargeCase> {};
+
+TEST_P(HugeClaims, TakeLittleMemory) {
+  const LargeCase& c = GetParam();
+  const TempFolder folder;
+  folder.Write("in", c.make());
+  const RunResult run = Prepare(folder, "in", c.options);
+  EXPECT_LT(run.PeakKilobytes, 64 * 1024);
+  if (c.refusal.empty()) {
+    EXPECT_EQ(run.ExitStatus, 0) << run.Errors;
+    EXPECT_TRUE(folder.Read("out.bmp"));
+  } else {
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_EQ(run.Errors, c.refusal);
+  }
+}
+
+const std::vector<std::string> Small = {"--size", "128x64"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HugeClaims,
+    testing::Values(LargeCase{"Rle8Bmp", LargeRle8Bmp, Small}, LargeCase{"Png", [] { return LargePng(false); }, Small},
+                    LargeCase{"InterlacedPng", [] { return LargePng(true); }, Small},
+                    LargeCase{"LossyWebp", LargeLossyWebp, Small,
+                              "in: picture too large to decode safely (10000 x 10000 pixels, more than 12000000)\n"},
+                    LargeCase{"LosslessWebpHeader", LargeLosslessWebpHeader, Small,
+                              "in: picture too large to decode safely (10000 x 10000 pixels, more than 4000000)\n"},
+                    LargeCase{"GifScreen", GifOfLargeScreen, Small},
+                    LargeCase{"JpegUnscaled", [] { return LargeJpeg(); }, {"--scale", "none"}}));
 
 }  // namespace
