@@ -7,6 +7,7 @@
 namespace {
 
 [[noreturn]] void Refuse(const std::string& reason) { throw PictureError(reason); }
+[[noreturn]] void RefuseUnsupported(const std::string& reason) { throw UnsupportedPicture(reason); }
 
 // Little-endian numbers at offsets that are checked against the file's end.
 class FileBytes {
@@ -109,12 +110,12 @@ void CheckDepth(const Layout& layout) {
       break;
     case Jpeg:
     case Png:
-      Refuse("BMP files holding JPEG or PNG data are not supported");
+      RefuseUnsupported("BMP files holding JPEG or PNG data are not supported");
     default:
-      Refuse("the BMP compression " + std::to_string(layout.Compression) + " is not supported");
+      RefuseUnsupported("the BMP compression " + std::to_string(layout.Compression) + " is not supported");
   }
   if (!supported)
-    Refuse("a BMP file of " + std::to_string(bits) + " bits a pixel with this compression is not supported");
+    RefuseUnsupported("a BMP file of " + std::to_string(bits) + " bits a pixel with this compression is not supported");
   if (layout.TopDown && (layout.Compression == Rle8 || layout.Compression == Rle4)) {
     Refuse("a compressed BMP file cannot be stored top-down");
   }
@@ -146,7 +147,8 @@ Layout ReadLayout(const FileBytes& bytes, std::size_t maxPixels) {
   if (!bytes.Holds(0, 2) || bytes.Number(0, 2, "its header") != ('M' << 8 | 'B')) Refuse("the file is not a BMP file");
   const std::uint32_t headerSize = bytes.Number(14, 4, "its header");
   const bool core = headerSize == 12;
-  if (!core && headerSize < 40) Refuse("a BMP header of " + std::to_string(headerSize) + " bytes is not supported");
+  if (!core && headerSize < 40)
+    RefuseUnsupported("a BMP header of " + std::to_string(headerSize) + " bytes is not supported");
   if (!bytes.Holds(14, headerSize)) Refuse("the file ends inside its header");
 
   Layout layout;
@@ -170,8 +172,8 @@ Layout ReadLayout(const FileBytes& bytes, std::size_t maxPixels) {
   CheckDepth(layout);
   const std::uint64_t pixels = layout.Width * layout.Height;
   if (pixels > maxPixels || pixels > SIZE_MAX / 4) {
-    Refuse("the picture has " + std::to_string(layout.Width) + " x " + std::to_string(layout.Height) +
-           " pixels, more than the " + std::to_string(maxPixels) + " that may be decoded");
+    throw TooLargePicture("the picture has " + std::to_string(layout.Width) + " x " + std::to_string(layout.Height) +
+                          " pixels, more than the " + std::to_string(maxPixels) + " that may be decoded");
   }
 
   const std::uint64_t paletteStart = ReadMasks(bytes, headerSize, layout);

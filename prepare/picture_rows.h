@@ -13,6 +13,19 @@ class PictureError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A picture file that uses a feature the reader does not support, as
+// opposed to a damaged one.
+class UnsupportedPicture : public PictureError {
+ public:
+  using PictureError::PictureError;
+};
+
+// A picture file of more pixels than may be decoded.
+class TooLargePicture : public PictureError {
+ public:
+  using PictureError::PictureError;
+};
+
 // Where a decoder puts the pixels it decodes, as it decodes them: the size
 // first, then rows, parts of rows or every few pixels of a row, in any
 // order. A pixel never handed over is transparent; none is handed over

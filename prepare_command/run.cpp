@@ -82,6 +82,10 @@ PrepareOutcome RunPrepare(std::span<const std::string> arguments, const PictureD
     return Failure(error.what());
   } catch (const DecodeError& error) {
     return Failure(FormatMessage(texts, FailureMessage(error.Kind), {input, error.what()}));
+  } catch (const TooLargePicture& error) {
+    return Failure(FormatMessage(texts, MessageId::TooLargePicture, {input, error.what()}));
+  } catch (const UnsupportedPicture& error) {
+    return Failure(FormatMessage(texts, MessageId::UnsupportedPicture, {input, error.what()}));
   } catch (const PictureError& error) {
     return Failure(FormatMessage(texts, MessageId::CorruptPicture, {input, error.what()}));
   } catch (const std::bad_alloc&) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/bmp_builder.h"
 #include "tests/support/run_program.h"
 #include "tests/support/sjis.h"
 
@@ -288,6 +289,31 @@ INSTANTIATE_TEST_SUITE_P(
                                 2,
                                 "--rotate wants 0, 90, 180 or 270: 45\nUsage: talvorin-prepare PICTURE [options]\n"},
                     MessageCase{"ja_JP.UTF-8", {}, 2, "画像ファイルが指定されていません\n使い方: "}));
+
+// A file this reader cannot take is told apart from a damaged one, in
+// either language.
+TEST(Messages, TellAnUnsupportedPictureFromADamagedOne) {
+  const TempFolder folder;
+  folder.Write("rle24.bmp", MakeBmp({.BitCount = 24, .Palette = {}, .Compression = 1}));
+  folder.Write("cut.bmp", MakeBmp({.Width = 64, .Height = 64}).substr(0, 100));
+  folder.Write("bad.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(40, 'x'));
+  const struct {
+    const char* File;
+    const char* English;
+    const char* Japanese;
+  } cases[] = {
+      {"rle24.bmp", "rle24.bmp: unsupported picture (", "rle24.bmp: 対応していない画像です ("},
+      {"cut.bmp", "cut.bmp: corrupt or truncated picture (", "cut.bmp: 画像が壊れているか途中で切れています ("},
+      {"bad.png", "bad.png: corrupt or truncated picture (", "bad.png: 画像が壊れているか途中で切れています ("},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [locale, expected] : {std::pair{"C.UTF-8", c.English}, std::pair{"ja_JP.UTF-8", c.Japanese}}) {
+      const RunResult run = Prepare(folder, {c.File}, InLocale(locale));
+      EXPECT_EQ(run.ExitStatus, 1) << c.File;
+      EXPECT_EQ(run.Errors.rfind(expected, 0), 0u) << locale << ": " << run.Errors;
+    }
+  }
+}
 
 TEST(Messages, HelpAndVersionGoToStandardOutput) {
   const TempFolder folder;
