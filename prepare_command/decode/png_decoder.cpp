@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "prepare_command/decode/apng.h"
 #include "prepare_command/decode/decode_file.h"
 #include "prepare_command/decode/decoders.h"
 
@@ -85,7 +86,8 @@ bool ReadPng(PngJob& job) {
 }  // namespace
 
 void DecodePng(const ByteSource& file, std::size_t maxPixels, PictureRows& rows) {
-  PngJob job(file);
+  const BrowserPng shown(file);
+  PngJob job(shown);
   job.MaxPixels = maxPixels;
   job.Rows = &rows;
   job.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, OnError, OnWarning);

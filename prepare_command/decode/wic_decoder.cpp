@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "prepare_command/decode/apng.h"
 #include "prepare_command/decode/decode_file.h"
 #include "prepare_command/decode/decoders.h"
 #include "prepare_command/decode/orientation.h"
@@ -177,7 +178,7 @@ void DecodeWithWic(const ByteSource& source, const char* format, std::size_t max
 }  // namespace
 
 void DecodePng(const ByteSource& file, std::size_t maxPixels, PictureRows& rows) {
-  DecodeWithWic(file, "PNG", maxPixels, Layout::AsStored, rows);
+  DecodeWithWic(BrowserPng(file), "PNG", maxPixels, Layout::AsStored, rows);
 }
 
 // The system decodes at full size: no DCT scaling to ask for.

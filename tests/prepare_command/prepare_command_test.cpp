@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/bmp_builder.h"
+#include "tests/support/large_pictures.h"
 #include "tests/support/run_program.h"
 #include "tests/support/sjis.h"
 
@@ -104,6 +105,86 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"Bmp24Bit", {"BMP3:rgb.bmp"}},
         FormatCase{"Bmp8BitPalette", {"-type", "Palette", "BMP3:palette.bmp"}},
         FormatCase{"BmpAlpha", {"-transparent", "white", "BMP:alpha.bmp"}}));
+
+// An 8 x 4 APNG whose default image is white and whose animation's first
+// frame is black; the chunks between the header and the end are given.
+std::string Apng(const std::string& chunks) {
+  const std::string header = BigEndian(8) + BigEndian(4) + std::string("\x08\x00\x00\x00\x00", 5);
+  return PngSignature() + PngChunk("IHDR", header) + PngChunk("acTL", BigEndian(1) + BigEndian(0)) + chunks +
+         PngChunk("IEND", "");
+}
+
+// A frame control: its number, size and place, then delays, disposal and blending.
+std::string FrameControl(std::uint32_t number, std::uint32_t width, std::uint32_t height, std::uint32_t left) {
+  return PngChunk("fcTL", BigEndian(number) + BigEndian(width) + BigEndian(height) + BigEndian(left) + BigEndian(0) +
+                              std::string("\x00\x01\x00\x0a\x00\x00", 6));
+}
+
+const std::string WhiteData = PngChunk("IDAT", GreyPngData(8, 4, 255));
+const std::string BlackFrameData = PngChunk("fdAT", BigEndian(1) + GreyPngData(8, 4, 0));
+
+struct BrowserCase {
+  const char* name;
+  std::string (*make)(const TempFolder&);  // the file's bytes
+  bool black;                              // what browsers show, else white
+  const char* size = "8x4";
+};
+void PrintTo(const BrowserCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadAsBrowsersRead : public testing::TestWithParam<BrowserCase> {};
+
+// Each picture gives the BMP of a plain picture of what browsers show.
+TEST_P(ReadAsBrowsersRead, GiveWhatBrowsersShow) {
+  const BrowserCase& c = GetParam();
+  const TempFolder folder;
+  Magick(folder, {"-size", c.size, c.black ? "xc:black" : "xc:white", "PNG24:seen.png"});
+  folder.Write("in", c.make(folder));
+  ASSERT_EQ(Prepare(folder, {"seen.png", "--threshold", "128", "-o", "seen.bmp"}).ExitStatus, 0);
+  const RunResult run = Prepare(folder, {"in", "--threshold", "128", "-o", "in.bmp"});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
+  EXPECT_EQ(folder.Read("in.bmp"), folder.Read("seen.bmp"));
+}
+
+std::string FromHex(const std::string& hex) {
+  std::string bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  return bytes;
+}
+
+// A 4 x 1 GIF with no colour table at all, its indices 0, 1, 2 and 3.
+const std::string GifWithoutColours = FromHex("474946383961040001007000002c000000000400010000020344a815003b");
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadAsBrowsersRead,
+    testing::Values(
+        BrowserCase{"ApngFirstFrameAfterTheDefaultImage",
+                    [](const TempFolder&) { return Apng(WhiteData + FrameControl(0, 8, 4, 0) + BlackFrameData); },
+                    true},
+        BrowserCase{"ApngWhoseDefaultImageIsTheFirstFrame",
+                    [](const TempFolder&) {
+                      return Apng(FrameControl(0, 8, 4, 0) + WhiteData + FrameControl(1, 8, 4, 0) +
+                                  PngChunk("fdAT", BigEndian(2) + GreyPngData(8, 4, 0)));
+                    },
+                    false},
+        BrowserCase{"ApngWhoseFirstFrameDoesNotCoverThePicture",
+                    [](const TempFolder&) { return Apng(WhiteData + FrameControl(0, 4, 4, 4) + BlackFrameData); },
+                    false},
+        BrowserCase{"PngWithoutItsEnd",
+                    [](const TempFolder&) {
+                      return PngSignature() +
+                             PngChunk("IHDR", BigEndian(8) + BigEndian(4) + std::string("\x08\x00\x00\x00\x00", 5)) +
+                             PngChunk("IDAT", GreyPngData(8, 4, 0));
+                    },
+                    true},
+        BrowserCase{"AnimatedWebp",
+                    [](const TempFolder& folder) {
+                      Magick(folder, {"-size", "8x4", "xc:black", "-size", "8x4", "xc:white", "-loop", "0", "-define",
+                                      "webp:lossless=true", "animated.webp"});
+                      return folder.Read("animated.webp").value_or("");
+                    },
+                    true},
+        BrowserCase{"GifWithoutAColourTable", [](const TempFolder&) { return GifWithoutColours; }, true, "4x1"}));
 
 // 16-bit samples are cut to their high byte, as browsers do: 0x10FF is 16
 // (below 17, black), where rounding would give 17 (white).

@@ -143,3 +143,34 @@ std::string LargeRle8Bmp() {
   return "BM" + Little(start + static_cast<std::uint32_t>(pixels.size()), 4) + Little(0, 4) + Little(start, 4) + info +
          palette + pixels;
 }
+
+std::string BigEndian(std::uint32_t value) {
+  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+          static_cast<char>(value)};
+}
+
+std::string PngChunk(const std::string& type, const std::string& data) {
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (const char byte : type + data) {
+    crc ^= static_cast<std::uint8_t>(byte);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+  }
+  return BigEndian(static_cast<std::uint32_t>(data.size())) + type + data + BigEndian(~crc);
+}
+
+std::string PngSignature() { return std::string("\x89PNG\r\n\x1a\n", 8); }
+
+std::string GreyPngData(int width, int height, std::uint8_t level) {
+  std::string rows;
+  for (int y = 0; y < height; ++y)
+    rows += std::string(1, '\0') + std::string(static_cast<std::size_t>(width), static_cast<char>(level));
+  // One stored deflate block, then the Adler-32 of the rows.
+  std::uint32_t a = 1, b = 0;
+  for (const char byte : rows) {
+    a = (a + static_cast<std::uint8_t>(byte)) % 65521;
+    b = (b + a) % 65521;
+  }
+  const auto size = static_cast<std::uint16_t>(rows.size());
+  return std::string("\x78\x01\x01", 3) + Little(size, 2) + Little(static_cast<std::uint16_t>(~size), 2) + rows +
+         BigEndian(b << 16 | a);
+}

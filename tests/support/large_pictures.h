@@ -1,6 +1,8 @@
 #pragma once
-// Pictures that claim or hold 10000 x 10000 pixels, made in memory: small
-// files whose decoding must not take memory in proportion to their size.
+// Pictures made in memory, byte by byte or by Debian's encoders: among
+// them, small files that claim or hold 10000 x 10000 pixels, whose decoding
+// must not take memory in proportion to their size.
+#include <cstdint>
 #include <string>
 
 constexpr int LargeSide = 10000;
@@ -24,3 +26,12 @@ std::string LargeRle8Bmp();
 // The codes packed as a GIF's LZW data blocks, with the minimum code size
 // first; every code takes codeBits bits.
 std::string GifImageData(int minimumCodeSize, int codeBits, const std::string& codes);
+
+// Numbers as PNG files store them.
+std::string BigEndian(std::uint32_t value);
+// A PNG chunk: its length, type, data and CRC.
+std::string PngChunk(const std::string& type, const std::string& data);
+// The PNG signature.
+std::string PngSignature();
+// The zlib data of an 8-bit grey picture of one level, stored uncompressed.
+std::string GreyPngData(int width, int height, std::uint8_t level);
