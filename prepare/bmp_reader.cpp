@@ -34,29 +34,6 @@ class FileBytes {
   std::uint64_t size_;
 };
 
-// The bytes from a place on, read ahead in blocks.
-class ByteStream {
- public:
-  ByteStream(const ByteSource& file, std::uint64_t at) : file_(file), at_(at) {}
-  std::uint8_t Next(const char* where) {
-    if (next_ == block_.size()) {
-      block_.resize(BlockSize);
-      block_.resize(file_.Read(at_, block_));
-      at_ += block_.size();
-      next_ = 0;
-      if (block_.empty()) Refuse(std::string("the file ends inside ") + where);
-    }
-    return block_[next_++];
-  }
-
- private:
-  static constexpr std::size_t BlockSize = 64 * 1024;
-  const ByteSource& file_;
-  std::uint64_t at_;
-  std::vector<std::uint8_t> block_;
-  std::size_t next_ = 0;
-};
-
 enum Compression : std::uint32_t { Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3, Jpeg = 4, Png = 5, AlphaBitFields = 6 };
 
 // One colour of a pixel held in bit fields, scaled to 0-255.
@@ -295,7 +272,11 @@ void DecodeRunLengths(const ByteSource& file, const Layout& layout, PictureRows&
   Start(layout, rows);
   const bool fourBits = layout.Compression == Rle4;
   ByteStream data(file, layout.PixelStart);
-  const auto next = [&] { return data.Next("its compressed pixels"); };
+  const auto next = [&] {
+    std::uint8_t byte = 0;
+    if (!data.Next(byte)) Refuse("the file ends inside its compressed pixels");
+    return byte;
+  };
   std::vector<std::uint8_t> row(static_cast<std::size_t>(layout.Width * 4));
   bool rowHasPixels = false;
   std::uint64_t x = 0, y = 0;

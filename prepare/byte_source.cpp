@@ -8,3 +8,15 @@ std::size_t MemoryBytes::Read(std::uint64_t at, std::span<std::uint8_t> to) cons
   std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(at), count, to.begin());
   return count;
 }
+
+bool ByteStream::Next(std::uint8_t& byte) {
+  if (next_ == block_.size()) {
+    block_.resize(BlockSize);
+    block_.resize(source_.Read(at_, block_));
+    at_ += block_.size();
+    next_ = 0;
+    if (block_.empty()) return false;
+  }
+  byte = block_[next_++];
+  return true;
+}

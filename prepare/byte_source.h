@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 // The bytes of a picture file, read where the reader asks, so that a file
 // on disk need not be held whole.
@@ -23,4 +24,19 @@ class MemoryBytes final : public ByteSource {
 
  private:
   std::span<const std::uint8_t> bytes_;
+};
+
+// The bytes of a source from a place on, read ahead in blocks.
+class ByteStream {
+ public:
+  ByteStream(const ByteSource& source, std::uint64_t at) : source_(source), at_(at) {}
+  // The next byte; false where the source ends.
+  bool Next(std::uint8_t& byte);
+
+ private:
+  static constexpr std::size_t BlockSize = 64 * 1024;
+  const ByteSource& source_;
+  std::uint64_t at_;
+  std::vector<std::uint8_t> block_;
+  std::size_t next_ = 0;
 };

@@ -85,22 +85,7 @@ int FrameOrientation(IWICBitmapFrameDecode& frame, std::span<const std::uint8_t>
   return JpegFileOrientation(MemoryBytes(file));
 }
 
-// Where a GIF's first frame lies on a canvas the size of the logical
-// screen, grown to hold a frame that reaches past it.
-struct Placement {
-  std::size_t Width, Height, Left, Top;
-};
-
-Placement GifPlacement(IWICBitmapDecoder& decoder, IWICBitmapFrameDecode& frame, UINT width, UINT height) {
-  const Com<IWICMetadataQueryReader> screen = MetadataOf(decoder);
-  const Com<IWICMetadataQueryReader> image = MetadataOf(frame);
-  const std::size_t left = Number(image.get(), L"/imgdesc/Left", 0);
-  const std::size_t top = Number(image.get(), L"/imgdesc/Top", 0);
-  return {std::max<std::size_t>(Number(screen.get(), L"/logscrdesc/Width", 0), left + width),
-          std::max<std::size_t>(Number(screen.get(), L"/logscrdesc/Height", 0), top + height), left, top};
-}
-
-enum class Layout { AsStored, Oriented, OnGifScreen };
+enum class Layout { AsStored, Oriented };
 
 // The first frame as straight (not premultiplied) RGBA, its size checked
 // against the budget before its pixels are asked for, handed over whole:
@@ -148,11 +133,6 @@ void DecodeWithWic(const ByteSource& source, const char* format, std::size_t max
   UINT height = 0;
   Check(frame->GetSize(&width, &height), format, "reading the size");
   CheckPixelBudget(width, height, maxPixels);
-  Placement placement{width, height, 0, 0};
-  if (layout == Layout::OnGifScreen) {
-    placement = GifPlacement(*decoder, *frame, width, height);
-    CheckPixelBudget(placement.Width, placement.Height, maxPixels);
-  }
 
   IWICFormatConverter* rawConverter = nullptr;
   Check(factory->CreateFormatConverter(&rawConverter), format, "making a converter");
@@ -168,11 +148,7 @@ void DecodeWithWic(const ByteSource& source, const char* format, std::size_t max
   // Within the budget, the stride and the size fit in a UINT.
   Check(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(picture.Pixels.size()), picture.Pixels.data()),
         format, "decoding the pixels");
-  rows.Start({placement.Width, placement.Height}, layout == Layout::Oriented ? FrameOrientation(*frame, file) : 1);
-  const std::size_t stride = picture.Width * 4;
-  for (std::size_t y = 0; y < picture.Height; ++y) {
-    rows.Pixels(placement.Top + y, placement.Left, 1, {picture.Pixels.data() + y * stride, stride});
-  }
+  HandOver(picture, layout == Layout::Oriented ? FrameOrientation(*frame, file) : 1, rows);
 }
 
 }  // namespace
@@ -184,10 +160,6 @@ void DecodePng(const ByteSource& file, std::size_t maxPixels, PictureRows& rows)
 // The system decodes at full size: no DCT scaling to ask for.
 void DecodeJpeg(const ByteSource& file, const PrepareOptions&, std::size_t maxPixels, PictureRows& rows) {
   DecodeWithWic(file, "JPEG", maxPixels, Layout::Oriented, rows);
-}
-
-void DecodeGif(const ByteSource& file, std::size_t maxPixels, PictureRows& rows) {
-  DecodeWithWic(file, "GIF", maxPixels, Layout::OnGifScreen, rows);
 }
 
 void DecodeWebp(const ByteSource& file, std::size_t maxPixels, PictureRows& rows) {

@@ -186,6 +186,31 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         BrowserCase{"GifWithoutAColourTable", [](const TempFolder&) { return GifWithoutColours; }, true, "4x1"}));
 
+// A GIF that ends anywhere after its first frame's last pixel gives that
+// frame, as browsers show it; one that ends before is refused.
+TEST(ReadAsBrowsersRead, GifEndingAfterItsFirstFramesPixels) {
+  // 4 x 1: black, white, white, black, then the end code and codes that
+  // nothing reads, all in one data block of seven bytes from offset 37.
+  const std::string codes = std::string("\x04\x00\x01\x04\x01\x00\x05", 7) + std::string(10, '\0');
+  const std::string whole = std::string("GIF89a\x04\x00\x01\x00\x81\x00\x00", 13) +
+                            std::string("\x00\x00\x00\xff\xff\xff\x00\x00\x00\x00\x00\x00", 12) +
+                            std::string(",\x00\x00\x00\x00\x04\x00\x01\x00\x00", 10) + GifImageData(2, 3, codes) + ";";
+  const TempFolder folder;
+  folder.Write("whole.gif", whole);
+  ASSERT_EQ(Prepare(folder, {"whole.gif", "--threshold", "128"}).ExitStatus, 0);
+  // The last pixel's code ends in the block's third byte.
+  for (const std::size_t size : {whole.size() - 1, whole.size() - 2, std::size_t{40}}) {
+    folder.Write("cut.gif", whole.substr(0, size));
+    const RunResult run = Prepare(folder, {"cut.gif", "--threshold", "128"});
+    EXPECT_EQ(run.ExitStatus, 0) << size << ": " << run.Errors;
+    EXPECT_EQ(folder.Read("cut.bmp"), folder.Read("whole.bmp")) << size;
+  }
+  folder.Write("short.gif", whole.substr(0, 39));
+  const RunResult run = Prepare(folder, {"short.gif"});
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_EQ(run.Errors.rfind("short.gif: corrupt or truncated picture (GIF: ", 0), 0u) << run.Errors;
+}
+
 // 16-bit samples are cut to their high byte, as browsers do: 0x10FF is 16
 // (below 17, black), where rounding would give 17 (white).
 TEST(PictureFormats, SixteenBitSamplesAreTruncated) {
