@@ -13,8 +13,9 @@
 
 namespace {
 
-// Far below the command's own limit, so that a decoded picture and its
-// preparation stay within the fuzzer's memory cap.
+// Far below the command's own limit: the formats that are held whole (WebP,
+// progressive JPEG) then take a few MiB at most, well within the 64 MB that
+// the fuzzer lets one allocation take, and each input decodes quickly.
 constexpr std::size_t FuzzPixelLimit = 1 << 20;
 
 constexpr const char* Sizes[] = {nullptr, "128x64", "1x1", "320x240", "7x3", "96x16"};
