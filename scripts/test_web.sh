@@ -16,7 +16,7 @@ build=$(realpath -m "${2:-build/web}")
 # the Arduino core, simavr and Pillow run the downloaded sketch.
 bash scripts/install_missing.sh --no-install-recommends \
   emscripten chromium fonts-ipafont-gothic imagemagick nodejs gcc \
-  pkg-config libpng-dev libjpeg-dev libgif-dev libwebp-dev \
+  pkg-config libpng-dev libjpeg-dev libwebp-dev \
   arduino-core-avr gcc-avr avr-libc simavr libsimavr-dev libsimavrparts1 python3-pil
 # npm may come with nodejs itself; the Debian package is only the fallback.
 command -v npm >/dev/null || bash scripts/install_missing.sh --no-install-recommends npm

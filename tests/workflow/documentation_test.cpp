@@ -126,7 +126,7 @@ TEST(DocumentationTest, TheSetUpIsTwoCommandsBuildingThenTesting) {
       SectionCommands(ReadFile(Source + "/README.md").value_or(""), "Set-up (Debian, as root)");
   ASSERT_EQ(commands.size(), 2u);
   for (const char* part :
-       {"apt-get update && apt-get install", "libpng-dev libjpeg-dev libgif-dev libwebp-dev", "./talvorin logo.bmp"}) {
+       {"apt-get update && apt-get install", "libpng-dev libjpeg-dev libwebp-dev", "./talvorin logo.bmp"}) {
     EXPECT_NE(commands[0].find(part), std::string::npos) << part;
   }
   EXPECT_EQ(commands[0].find('\n'), std::string::npos);
