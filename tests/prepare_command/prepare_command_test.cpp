@@ -211,6 +211,44 @@ TEST(ReadAsBrowsersRead, GifEndingAfterItsFirstFramesPixels) {
   EXPECT_EQ(run.Errors.rfind("short.gif: corrupt or truncated picture (GIF: ", 0), 0u) << run.Errors;
 }
 
+// The same pixels stored two ways give the same bytes, whichever order the
+// decoder hands them over in: noise with alpha, reduced and dithered, so
+// that every grey level counts.
+TEST(PictureFormats, SamePixelsGiveTheSameBytesHoweverStored) {
+  const TempFolder folder;
+  Magick(folder, {"-size",          "97x61",       "-seed",          "4",
+                  "plasma:fractal", "(",           "-size",          "97x61",
+                  "-seed",          "5",           "plasma:fractal", "-colorspace",
+                  "Gray",           ")",           "-alpha",         "off",
+                  "-compose",       "CopyOpacity", "-composite",     "PNG32:noise.png"});
+  Magick(folder, {"noise.png", "-alpha", "off", "-colors", "200", "PNG24:opaque.png"});
+  const struct {
+    const char* Plain;
+    const char* Other;
+    std::vector<std::string> Make;  // convert's arguments making Other from Plain
+  } pairs[] = {
+      {"noise.png", "interlaced.png", {"-interlace", "PNG", "PNG32:interlaced.png"}},
+      {"opaque.png", "plain.gif", {"plain.gif"}},
+      {"plain.gif", "interlaced.gif", {"-interlace", "GIF", "interlaced.gif"}},
+      {"opaque.png", "rle8.bmp", {"-compress", "RLE", "BMP3:rle8.bmp"}},
+      {"noise.png", "lossless.webp", {"-define", "webp:lossless=true", "-define", "webp:exact=true", "lossless.webp"}},
+  };
+  for (const auto& pair : pairs) {
+    std::vector<std::string> make = pair.Make;
+    make.insert(make.begin(), pair.Plain);
+    Magick(folder, make);
+    for (const std::vector<std::string>& options : {std::vector<std::string>{"--size", "40x30", "--dither", "atkinson"},
+                                                    {"--size", "150x90", "--rotate", "90", "--background", "black"}}) {
+      std::vector<std::string> plain{pair.Plain, "-o", "plain.bmp"}, other{pair.Other, "-o", "other.bmp"};
+      plain.insert(plain.end(), options.begin(), options.end());
+      other.insert(other.end(), options.begin(), options.end());
+      ASSERT_EQ(Prepare(folder, plain).ExitStatus, 0) << pair.Plain;
+      ASSERT_EQ(Prepare(folder, other).ExitStatus, 0) << pair.Other;
+      EXPECT_EQ(folder.Read("other.bmp"), folder.Read("plain.bmp")) << pair.Other << " " << options[1];
+    }
+  }
+}
+
 // 16-bit samples are cut to their high byte, as browsers do: 0x10FF is 16
 // (below 17, black), where rounding would give 17 (white).
 TEST(PictureFormats, SixteenBitSamplesAreTruncated) {
