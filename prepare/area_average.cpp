@@ -59,37 +59,53 @@ void AreaAverager::Add(std::size_t y, std::size_t first, std::size_t step, std::
   if (y < from_.Y || y - from_.Y >= from_.Height || to_.Width == 0 || to_.Height == 0) return;
   const std::size_t count = rgba.size() / 4;
   const std::uint8_t* pixels = rgba.data();
-  if (step == 1 && first <= from_.X && count >= from_.X - first + from_.Width) {
-    // A whole row, read where it lies.
-    const std::uint8_t* row = pixels + (from_.X - first) * 4;
-    for (std::size_t x = 0; x < to_.Width; ++x) {
-      rowSums_[x] = CoveredSum(columns_[x], static_cast<std::int64_t>(to_.Width),
-                               [&](std::uint64_t column) { return GreyOver(row + column * 4, background_); });
+  const auto width = static_cast<std::int64_t>(to_.Width);
+  if (step == 1) {
+    // A run of pixels, read where it lies: only the result columns it
+    // reaches take sums, and only of its own pixels.
+    const std::size_t start = std::max(first, from_.X), end = std::min(first + count, from_.X + from_.Width);
+    if (start >= end) return;
+    const std::uint64_t n = from_.Width, m = to_.Width;
+    const std::uint64_t a = start - from_.X, b = end - from_.X;
+    const std::size_t firstColumn = static_cast<std::size_t>(a * m / n);
+    const std::size_t endColumn = static_cast<std::size_t>((b * m - 1) / n + 1);
+    const auto valueAt = [&](std::uint64_t column) {
+      return GreyOver(pixels + (from_.X + column - first) * 4, background_);
+    };
+    // A column's cover cut to the run keeps each pixel's weight.
+    const auto weightOf = [&](const Cover& cover, std::uint64_t column) {
+      return column == cover.First ? cover.FirstWeight : column == cover.Last ? cover.LastWeight : m;
+    };
+    for (std::size_t x = firstColumn; x < endColumn; ++x) {
+      const Cover& whole = columns_[x];
+      Cover cut{std::max(whole.First, a), std::min(whole.Last, b - 1), 0, 0};
+      cut.FirstWeight = weightOf(whole, cut.First);
+      cut.LastWeight = weightOf(whole, cut.Last);
+      rowSums_[x] = CoveredSum(cut, width, valueAt);
     }
-  } else {
-    // Scattered pixels: the others weigh nothing in this row's sums, and
-    // come with the row's other parts.
-    spread_.assign(from_.Width, 0);
-    for (std::size_t i = 0, x = first; i < count; ++i, x += step) {
-      if (x >= from_.X && x - from_.X < from_.Width) spread_[x - from_.X] = GreyOver(pixels + i * 4, background_);
-    }
-    for (std::size_t x = 0; x < to_.Width; ++x) {
-      rowSums_[x] = CoveredSum(columns_[x], static_cast<std::int64_t>(to_.Width),
-                               [&](std::uint64_t column) { return spread_[column]; });
-    }
+    return AddRowSums(y - from_.Y, firstColumn, endColumn);
   }
-  AddRowSums(y - from_.Y);
+  // Every few pixels: the others weigh nothing in this row's sums, and come
+  // with the row's other parts.
+  spread_.assign(from_.Width, 0);
+  for (std::size_t i = 0, x = first; i < count; ++i, x += step) {
+    if (x >= from_.X && x - from_.X < from_.Width) spread_[x - from_.X] = GreyOver(pixels + i * 4, background_);
+  }
+  for (std::size_t x = 0; x < to_.Width; ++x) {
+    rowSums_[x] = CoveredSum(columns_[x], width, [&](std::uint64_t column) { return spread_[column]; });
+  }
+  AddRowSums(y - from_.Y, 0, to_.Width);
 }
 
 // The row's sums go to each result row it overlaps, weighted by the
 // overlap, the same weights as the columns'.
-void AreaAverager::AddRowSums(std::uint64_t row) {
+void AreaAverager::AddRowSums(std::uint64_t row, std::size_t firstColumn, std::size_t endColumn) {
   const std::uint64_t n = from_.Height, m = to_.Height;
   const std::uint64_t start = row * m, end = start + m;
   for (std::uint64_t y = start / n; y < to_.Height && y * n < end; ++y) {
     const auto weight = static_cast<std::int64_t>(std::min(end, (y + 1) * n) - std::max(start, y * n));
     std::int64_t* sums = sums_.data() + y * to_.Width;
-    for (std::size_t x = 0; x < to_.Width; ++x) sums[x] += weight * rowSums_[x];
+    for (std::size_t x = firstColumn; x < endColumn; ++x) sums[x] += weight * rowSums_[x];
   }
 }
 

@@ -29,7 +29,7 @@ class AreaAverager {
     std::uint64_t FirstWeight = 0;
     std::uint64_t LastWeight = 0;
   };
-  void AddRowSums(std::uint64_t row);
+  void AddRowSums(std::uint64_t row, std::size_t firstColumn, std::size_t endColumn);
 
   PixelRect from_;
   PictureSize to_;

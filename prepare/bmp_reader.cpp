@@ -1,6 +1,7 @@
 #include "prepare/bmp_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <string>
 
@@ -264,10 +265,10 @@ void DecodeRows(const FileBytes& bytes, const Layout& layout, PictureRows& rows)
   }
 }
 
-// Run-length encoded rows, from the bottom, each handed over once the data
-// leaves it. Pixels that the data skips stay transparent. The data must
-// reach its end mark or the last row: a file cut short is refused, not
-// shown in part.
+// Run-length encoded rows, from the bottom, each run handed over as it is
+// read: nothing is held but a run. Pixels that the data skips stay
+// transparent. The data must reach its end mark or the last row: a file
+// cut short is refused, not shown in part.
 void DecodeRunLengths(const ByteSource& file, const Layout& layout, PictureRows& rows) {
   Start(layout, rows);
   const bool fourBits = layout.Compression == Rle4;
@@ -277,21 +278,16 @@ void DecodeRunLengths(const ByteSource& file, const Layout& layout, PictureRows&
     if (!data.Next(byte)) Refuse("the file ends inside its compressed pixels");
     return byte;
   };
-  std::vector<std::uint8_t> row(static_cast<std::size_t>(layout.Width * 4));
-  bool rowHasPixels = false;
+  std::array<std::uint8_t, 255 * 4> run{};
   std::uint64_t x = 0, y = 0;
-  const auto put = [&](unsigned index) {
-    if (x < layout.Width && y < layout.Height) {
-      PutColour(row.data() + x * 4, PaletteColour(layout, index));
-      rowHasPixels = true;
+  // Hands over the run's pixels that lie inside the picture.
+  const auto handOver = [&](std::uint64_t count) {
+    const std::uint64_t inside = x < layout.Width ? std::min(count, layout.Width - x) : 0;
+    if (inside > 0) {
+      rows.Pixels(static_cast<std::size_t>(layout.Height - 1 - y), static_cast<std::size_t>(x), 1,
+                  {run.data(), static_cast<std::size_t>(inside * 4)});
     }
-    ++x;
-  };
-  const auto handOver = [&] {
-    if (!rowHasPixels) return;
-    rows.Row(static_cast<std::size_t>(layout.Height - 1 - y), row);
-    std::fill(row.begin(), row.end(), 0);
-    rowHasPixels = false;
+    x += count;
   };
   const auto nibbleOf = [&](std::uint8_t byte, std::uint64_t i) {
     return fourBits ? (i % 2 ? byte & 15 : byte >> 4) : byte;
@@ -300,29 +296,27 @@ void DecodeRunLengths(const ByteSource& file, const Layout& layout, PictureRows&
     const std::uint8_t count = next();
     const std::uint8_t value = next();
     if (count > 0) {
-      for (std::uint32_t i = 0; i < count; ++i) put(nibbleOf(value, i));
+      for (std::uint32_t i = 0; i < count; ++i)
+        PutColour(run.data() + i * 4, PaletteColour(layout, nibbleOf(value, i)));
+      handOver(count);
     } else if (value == 0) {
-      handOver();
       x = 0, ++y;
     } else if (value == 1) {
       break;
     } else if (value == 2) {
-      const std::uint8_t right = next();
-      const std::uint8_t up = next();
-      if (up > 0) handOver();
-      x += right;
-      y += up;
+      x += next();
+      y += next();
     } else {
       std::uint8_t byte = 0;
       for (std::uint32_t i = 0; i < value; ++i) {
         if (!fourBits || i % 2 == 0) byte = next();
-        put(nibbleOf(byte, i));
+        PutColour(run.data() + i * 4, PaletteColour(layout, nibbleOf(byte, i)));
       }
+      handOver(value);
       const std::uint32_t dataBytes = fourBits ? (value + 1) / 2 : value;
       if (dataBytes % 2 == 1) next();  // runs are padded to whole words
     }
   }
-  if (y < layout.Height) handOver();
 }
 
 }  // namespace

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-void WholePicture::Start(PictureSize stored, int orientation) {
+void WholePicture::Start(PictureSize stored, int) {
   Picture = {stored.Width, stored.Height, std::vector<std::uint8_t>(stored.Width * stored.Height * 4)};
-  Orientation = orientation;
 }
 
 void WholePicture::Pixels(std::size_t y, std::size_t first, std::size_t step, std::span<const std::uint8_t> rgba) {
