@@ -130,18 +130,27 @@ INSTANTIATE_TEST_SUITE_P(
 // refused before its pixels are decoded.
 struct LargeCase {
   const char* name;
-  std::string (*make)();
+  std::function<void(const TempFolder&)> make;  // makes "in"
   std::vector<std::string> options;
   std::string refusal{};  // empty when it converts
 };
 void PrintTo(const LargeCase& c, std::ostream* os) { *os << c.name; }
+
+// A 10000 x 10000 picture that the encoders make in a process of their own,
+// whose memory the tool's peak then never includes.
+std::function<void(const TempFolder&)> Encoded(std::string kind) {
+  return [=](const TempFolder& folder) {
+    const std::string side = std::to_string(LargeSide);
+    ASSERT_EQ(RunProgram({MAKE_LARGE_PICTURE, kind, side, side, "in"}, folder.Path()).ExitStatus, 0);
+  };
+}
 
 class HugeClaims : public testing::TestWithParam<LargeCase> {};
 
 TEST_P(HugeClaims, TakeLittleMemory) {
   const LargeCase& c = GetParam();
   const TempFolder folder;
-  folder.Write("in", c.make());
+  c.make(folder);
   const RunResult run = Prepare(folder, "in", c.options);
   EXPECT_LT(run.PeakKilobytes, 64 * 1024);
   if (c.refusal.empty()) {
@@ -157,13 +166,13 @@ const std::vector<std::string> Small = {"--size", "128x64"};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HugeClaims,
-    testing::Values(LargeCase{"Rle8Bmp", LargeRle8Bmp, Small}, LargeCase{"Png", [] { return LargePng(false); }, Small},
-                    LargeCase{"InterlacedPng", [] { return LargePng(true); }, Small},
-                    LargeCase{"LossyWebp", LargeLossyWebp, Small,
+    testing::Values(LargeCase{"Rle8Bmp", Bytes(LargeRle8Bmp()), Small}, LargeCase{"Png", Encoded("png"), Small},
+                    LargeCase{"InterlacedPng", Encoded("interlaced-png"), Small},
+                    LargeCase{"LossyWebp", Encoded("lossy-webp"), Small,
                               "in: picture too large to decode safely (10000 x 10000 pixels, more than 12000000)\n"},
-                    LargeCase{"LosslessWebpHeader", LargeLosslessWebpHeader, Small,
+                    LargeCase{"LosslessWebpHeader", Bytes(LargeLosslessWebpHeader()), Small,
                               "in: picture too large to decode safely (10000 x 10000 pixels, more than 4000000)\n"},
-                    LargeCase{"GifScreen", GifOfLargeScreen, Small},
-                    LargeCase{"JpegUnscaled", [] { return LargeJpeg(); }, {"--scale", "none"}}));
+                    LargeCase{"GifScreen", Bytes(GifOfLargeScreen()), Small},
+                    LargeCase{"JpegUnscaled", Encoded("grey-jpeg"), {"--scale", "none"}}));
 
 }  // namespace

@@ -72,15 +72,15 @@ std::string LargeJpeg(int width, int height, JpegColours colours, bool progressi
   return file;
 }
 
-std::string LargeLossyWebp() {
+std::string LargeLossyWebp(int width, int height) {
   WebPPicture picture;
   WebPPictureInit(&picture);
-  picture.width = LargeSide;
-  picture.height = LargeSide;
+  picture.width = width;
+  picture.height = height;
   picture.use_argb = 0;
   if (!WebPPictureAlloc(&picture)) return "";
-  std::memset(picture.y, 0x60, static_cast<std::size_t>(picture.y_stride) * LargeSide);
-  const std::size_t chroma = static_cast<std::size_t>(picture.uv_stride) * ((LargeSide + 1) / 2);
+  std::memset(picture.y, 0x60, static_cast<std::size_t>(picture.y_stride) * static_cast<std::size_t>(height));
+  const std::size_t chroma = static_cast<std::size_t>(picture.uv_stride) * static_cast<std::size_t>((height + 1) / 2);
   std::memset(picture.u, 128, chroma);
   std::memset(picture.v, 128, chroma);
   WebPConfig config;

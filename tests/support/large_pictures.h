@@ -15,7 +15,7 @@ enum class JpegColours { Grey, HalfChroma, FullChroma };
 std::string LargeJpeg(int width = LargeSide, int height = LargeSide, JpegColours colours = JpegColours::Grey,
                       bool progressive = false);
 // A lossy WebP of one colour.
-std::string LargeLossyWebp();
+std::string LargeLossyWebp(int width = LargeSide, int height = LargeSide);
 // A 38-byte lossless WebP whose header claims the size.
 std::string LargeLosslessWebpHeader();
 // A GIF of a few bytes whose logical screen has the size, with a 4 x 4 frame.

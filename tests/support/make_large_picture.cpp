@@ -1,5 +1,6 @@
-// Writes a large picture of one colour, for the benchmark of
-// talvorin-prepare at its pixel limits.
+// Writes a large picture of one colour, for the memory tests and the
+// benchmark of talvorin-prepare: in a process of its own, so that the
+// encoders' memory is never counted as the tool's.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -18,7 +19,10 @@ int main(int argc, char** argv) {
   const std::string kind = argv[1];
   const int width = std::atoi(argv[2]), height = std::atoi(argv[3]);
   std::string picture;
+  if (kind == "png") picture = LargePng(false, width, height);
   if (kind == "interlaced-png") picture = LargePng(true, width, height);
+  if (kind == "grey-jpeg") picture = LargeJpeg(width, height, JpegColours::Grey, false);
+  if (kind == "lossy-webp") picture = LargeLossyWebp(width, height);
   if (kind == "progressive-grey-jpeg") picture = LargeJpeg(width, height, JpegColours::Grey, true);
   if (kind == "progressive-420-jpeg") picture = LargeJpeg(width, height, JpegColours::HalfChroma, true);
   if (kind == "progressive-444-jpeg") picture = LargeJpeg(width, height, JpegColours::FullChroma, true);
