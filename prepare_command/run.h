@@ -16,8 +16,7 @@
 // than twice ScaledSize of the turned picture. Raises PictureError (or
 // DecodeError, which says what kind of failure), and refuses a picture too
 // large to decode safely before decoding pixels.
-using PictureDecoder =
-    std::function<void(const std::string& input, const PrepareOptions& options, PictureRows& rows)>;
+using PictureDecoder = std::function<void(const std::string& input, const PrepareOptions& options, PictureRows& rows)>;
 
 // Raised by a decoder when the input cannot be read at all (not a regular
 // file, a failed read); its text is the whole message.
