@@ -25,7 +25,7 @@ PictureSize ScaledSize(PictureSize turned, const PrepareOptions& options);
 OneBitPicture PreparePicture(const RgbaPicture& picture, const PrepareOptions& options);
 
 // The same preparation, taking the pixels as a decoder hands them over:
-// only the grey levels of the result are held, never the picture.
+// only sums for the result's pixels are held, never the picture.
 class StreamedPreparation final : public PictureRows {
  public:
   // Raises std::invalid_argument for a size or threshold out of range.

@@ -42,7 +42,9 @@ std::size_t ProgressivePixelLimit(const jpeg_decompress_struct& info) {
 // Everything the decoding touches lives here rather than in the frame
 // that calls setjmp, so that nothing is left undefined by a longjmp.
 struct JpegJob {
-  explicit JpegJob(const ByteSource& file) : File(file), Reader(file) {}
+  explicit JpegJob(const ByteSource& file) : File(file), Reader(file), Block(BlockSize) {}
+  // Allocated here, never inside libjpeg's calls.
+  static constexpr std::size_t BlockSize = 64 * 1024;
   jpeg_decompress_struct Info{};
   jpeg_error_mgr Errors{};
   jpeg_progress_mgr Progress{};
@@ -88,8 +90,6 @@ void StartSource(j_decompress_ptr) {}
 
 boolean FillSource(j_decompress_ptr info) {
   JpegJob& job = JobOf(reinterpret_cast<j_common_ptr>(info));
-  constexpr std::size_t BlockSize = 64 * 1024;
-  job.Block.resize(BlockSize);
   std::size_t count = job.Reader.Read(job.Block);
   if (count == 0) {
     WARNMS(info, JWRN_JPEG_EOF);
