@@ -332,9 +332,3 @@ void ReadBmp(const ByteSource& file, std::size_t maxPixels, PictureRows& rows) {
     DecodeRows(bytes, layout, rows);
   }
 }
-
-RgbaPicture DecodeBmp(std::span<const std::uint8_t> file, std::size_t maxPixels) {
-  WholePicture picture;
-  ReadBmp(MemoryBytes(file), maxPixels, picture);
-  return std::move(picture.Picture);
-}

@@ -17,6 +17,3 @@ bool LooksLikeBmp(std::span<const std::uint8_t> file);
 // unsupported file, and for one of more than maxPixels pixels, before any
 // pixel is decoded.
 void ReadBmp(const ByteSource& file, std::size_t maxPixels, PictureRows& rows);
-
-// The whole picture that ReadBmp gives.
-RgbaPicture DecodeBmp(std::span<const std::uint8_t> file, std::size_t maxPixels);

@@ -41,14 +41,5 @@ class PictureRows {
   void Row(std::size_t y, std::span<const std::uint8_t> rgba) { Pixels(y, 0, 1, rgba); }
 };
 
-// The pixels gathered into a whole picture, as stored, whatever the
-// orientation.
-class WholePicture final : public PictureRows {
- public:
-  void Start(PictureSize stored, int orientation) override;
-  void Pixels(std::size_t y, std::size_t first, std::size_t step, std::span<const std::uint8_t> rgba) override;
-  RgbaPicture Picture;
-};
-
 // Hands a whole picture over row by row.
 void HandOver(const RgbaPicture& picture, int orientation, PictureRows& rows);

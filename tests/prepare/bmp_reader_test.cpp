@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -11,6 +12,28 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// The rows gathered into the whole picture, as stored.
+class WholePicture final : public PictureRows {
+ public:
+  void Start(PictureSize stored, int) override {
+    Picture = {stored.Width, stored.Height, std::vector<std::uint8_t>(stored.Width * stored.Height * 4)};
+  }
+  void Pixels(std::size_t y, std::size_t first, std::size_t step, std::span<const std::uint8_t> rgba) override {
+    ASSERT_LT(y, Picture.Height);
+    for (std::size_t i = 0, x = first; i < rgba.size() / 4; ++i, x += step) {
+      ASSERT_LT(x, Picture.Width);
+      std::copy_n(rgba.data() + i * 4, 4, Picture.Pixels.data() + (y * Picture.Width + x) * 4);
+    }
+  }
+  RgbaPicture Picture;
+};
+
+RgbaPicture DecodeBmp(std::span<const std::uint8_t> file, std::size_t maxPixels) {
+  WholePicture picture;
+  ReadBmp(MemoryBytes(file), maxPixels, picture);
+  return std::move(picture.Picture);
+}
 
 void Put(Bytes& out, std::uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
