@@ -16,7 +16,8 @@ if [[ "${1:-}" == --quick ]]; then
   quick=true
   shift
 fi
-prepare=$(realpath "${1:?usage: bench/prepare.sh [--quick] TALVORIN_PREPARE}")
+prepare=$(realpath "${1:?usage: bench/prepare.sh [--quick] TALVORIN_PREPARE [MAKE_LARGE_PICTURE]}")
+maker=${2:+$(realpath "$2")}
 runs=30
 $quick && runs=5
 
@@ -66,4 +67,20 @@ check "talvorin-prepare / convert" "$(awk -v a="${seconds[0]}" -v b="${seconds[1
   "$times_count"
 check "talvorin-prepare / Pillow" "$(awk -v a="${seconds[0]}" -v b="$pillow" 'BEGIN {print a / b}')" 1.25 "$times_count"
 check "peak MiB, 8000 x 6000 JPEG" "$(awk -v k="$kilobytes" 'BEGIN {print k / 1024}')" 64 counts
+
+# peak_at_limit KIND WIDTH HEIGHT LIMIT: the peak MiB and the seconds of
+# preparing the picture, checked against LIMIT MiB.
+peak_at_limit() {
+  "$maker" "$1" "$2" "$3" limit.pic
+  /usr/bin/time -f "%M %e" -o stats "$prepare" limit.pic --size 128x64 -o limit.bmp 2>/dev/null
+  read -r kilobytes seconds <stats
+  check "peak MiB, $1 $2 x $3 ($seconds s)" "$(awk -v k="$kilobytes" 'BEGIN {print k / 1024}')" "$4" counts
+}
+if [[ -n "$maker" ]]; then
+  echo "== talvorin-prepare at its pixel limits, to 128 x 64"
+  peak_at_limit interlaced-png 10000 10000 64
+  peak_at_limit progressive-grey-jpeg 10000 10000 512
+  peak_at_limit progressive-420-jpeg 10000 10000 512
+  peak_at_limit progressive-444-jpeg 9158 9158 512
+fi
 ((missed == 0))

@@ -43,6 +43,7 @@ builds=("$root/bench" "$root/bench-clang")
 cmake -S . -B "${builds[0]}" -DCMAKE_CXX_COMPILER=g++ -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
   -DTALVORIN_BENCHMARKS=ON >/dev/null
 cmake --build "${builds[0]}" -j "$(nproc)" >/dev/null
+cmake --build "${builds[0]}" -j "$(nproc)" --target make_large_picture >/dev/null
 cmake -S . -B "${builds[1]}" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
   >/dev/null
 cmake --build "${builds[1]}" -j "$(nproc)" --target talvorin >/dev/null
@@ -130,7 +131,8 @@ done
 echo
 prepare_missed=0 prepare_options=()
 $quick && prepare_options=(--quick)
-bash "$source_dir/bench/prepare.sh" "${prepare_options[@]}" "${builds[0]}/talvorin-prepare" || prepare_missed=1
+bash "$source_dir/bench/prepare.sh" "${prepare_options[@]}" "${builds[0]}/talvorin-prepare" \
+  "${builds[0]}/tests/support/make_large_picture" || prepare_missed=1
 echo
 # Table sizes do not vary from run to run, so the quick run checks them too.
 font_missed=0

@@ -15,9 +15,33 @@
 
 namespace {
 
-// Far below the command's own limit, so that a decoded picture and its
-// preparation stay within the fuzzer's memory cap.
+// Far below the command's own limit: the formats that are held whole (WebP,
+// progressive JPEG) then take a few MiB at most, well within the 64 MB that
+// the fuzzer lets one allocation take, and each input decodes quickly.
 constexpr std::size_t FuzzPixelLimit = 1 << 20;
+
+// The preparation, behind checks that a decoder keeps to its side: one
+// start within the limit, then pixels inside the picture.
+class CheckedRows final : public PictureRows {
+ public:
+  explicit CheckedRows(PictureRows& rows) : rows_(rows) {}
+  void Start(PictureSize stored, int orientation) override {
+    FUZZ_CHECK(size_.Width == 0 && size_.Height == 0);
+    FUZZ_CHECK(stored.Width * stored.Height <= FuzzPixelLimit);
+    FUZZ_CHECK(orientation >= 1 && orientation <= 8);
+    size_ = stored;
+    rows_.Start(stored, orientation);
+  }
+  void Pixels(std::size_t y, std::size_t first, std::size_t step, std::span<const std::uint8_t> rgba) override {
+    FUZZ_CHECK(y < size_.Height && step >= 1 && rgba.size() % 4 == 0 && !rgba.empty());
+    FUZZ_CHECK(first + (rgba.size() / 4 - 1) * step < size_.Width);
+    rows_.Pixels(y, first, step, rgba);
+  }
+
+ private:
+  PictureRows& rows_;
+  PictureSize size_;
+};
 
 std::uint32_t Read32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
   return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<std::uint32_t>(bytes[at + 3]) << 24;
@@ -47,11 +71,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string area;
   const std::vector<std::string> arguments = Arguments(data, area);
   const std::span<const std::uint8_t> file(data + 3, size - 3);
-  const PictureDecoder decode = [file](const std::string&, const PrepareOptions& options) {
-    RgbaPicture picture = DecodePictureFile(file, options, FuzzPixelLimit);
-    FUZZ_CHECK(picture.Width * picture.Height <= FuzzPixelLimit);
-    FUZZ_CHECK(picture.Pixels.size() == picture.Width * picture.Height * 4);
-    return picture;
+  const PictureDecoder decode = [file](const std::string&, const PrepareOptions& options, PictureRows& rows) {
+    CheckedRows checked(rows);
+    DecodePictureFile(MemoryBytes(file), options, FuzzPixelLimit, checked);
   };
   const PrepareOutcome outcome = RunPrepare(arguments, decode, MessageTexts{});
   FUZZ_CHECK(outcome.Status == 0 || outcome.Status == 1);

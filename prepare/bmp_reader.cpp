@@ -1,29 +1,38 @@
 #include "prepare/bmp_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <string>
 
 namespace {
 
 [[noreturn]] void Refuse(const std::string& reason) { throw PictureError(reason); }
+[[noreturn]] void RefuseUnsupported(const std::string& reason) { throw UnsupportedPicture(reason); }
 
 // Little-endian numbers at offsets that are checked against the file's end.
 class FileBytes {
  public:
-  explicit FileBytes(std::span<const std::uint8_t> file) : file_(file) {}
-  std::size_t Size() const { return file_.size(); }
-  bool Holds(std::uint64_t at, std::uint64_t count) const { return at <= file_.size() && count <= file_.size() - at; }
+  explicit FileBytes(const ByteSource& file) : file_(file), size_(file.Size()) {}
+  std::uint64_t Size() const { return size_; }
+  bool Holds(std::uint64_t at, std::uint64_t count) const { return at <= size_ && count <= size_ - at; }
   std::uint32_t Number(std::uint64_t at, int bytes, const char* where) const {
-    if (!Holds(at, bytes)) Refuse(std::string("the file ends inside ") + where);
+    std::uint8_t read[4] = {};
+    if (!Holds(at, bytes) || file_.Read(at, {read, static_cast<std::size_t>(bytes)}) != std::size_t(bytes)) {
+      Refuse(std::string("the file ends inside ") + where);
+    }
     std::uint32_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i) value = value << 8 | file_[at + i];
+    for (int i = bytes - 1; i >= 0; --i) value = value << 8 | read[i];
     return value;
   }
-  const std::uint8_t* At(std::uint64_t at) const { return file_.data() + at; }
+  // Reads bytes that Holds has vouched for.
+  void Read(std::uint64_t at, std::span<std::uint8_t> to, const char* where) const {
+    if (file_.Read(at, to) != to.size()) Refuse(std::string("the file ends inside ") + where);
+  }
 
  private:
-  std::span<const std::uint8_t> file_;
+  const ByteSource& file_;
+  std::uint64_t size_;
 };
 
 enum Compression : std::uint32_t { Rgb = 0, Rle8 = 1, Rle4 = 2, BitFields = 3, Jpeg = 4, Png = 5, AlphaBitFields = 6 };
@@ -79,12 +88,12 @@ void CheckDepth(const Layout& layout) {
       break;
     case Jpeg:
     case Png:
-      Refuse("BMP files holding JPEG or PNG data are not supported");
+      RefuseUnsupported("BMP files holding JPEG or PNG data are not supported");
     default:
-      Refuse("the BMP compression " + std::to_string(layout.Compression) + " is not supported");
+      RefuseUnsupported("the BMP compression " + std::to_string(layout.Compression) + " is not supported");
   }
   if (!supported)
-    Refuse("a BMP file of " + std::to_string(bits) + " bits a pixel with this compression is not supported");
+    RefuseUnsupported("a BMP file of " + std::to_string(bits) + " bits a pixel with this compression is not supported");
   if (layout.TopDown && (layout.Compression == Rle8 || layout.Compression == Rle4)) {
     Refuse("a compressed BMP file cannot be stored top-down");
   }
@@ -113,10 +122,11 @@ std::uint64_t ReadMasks(const FileBytes& bytes, std::uint32_t headerSize, Layout
 }
 
 Layout ReadLayout(const FileBytes& bytes, std::size_t maxPixels) {
-  if (bytes.Size() < 2 || *bytes.At(0) != 'B' || *bytes.At(1) != 'M') Refuse("the file is not a BMP file");
+  if (!bytes.Holds(0, 2) || bytes.Number(0, 2, "its header") != ('M' << 8 | 'B')) Refuse("the file is not a BMP file");
   const std::uint32_t headerSize = bytes.Number(14, 4, "its header");
   const bool core = headerSize == 12;
-  if (!core && headerSize < 40) Refuse("a BMP header of " + std::to_string(headerSize) + " bytes is not supported");
+  if (!core && headerSize < 40)
+    RefuseUnsupported("a BMP header of " + std::to_string(headerSize) + " bytes is not supported");
   if (!bytes.Holds(14, headerSize)) Refuse("the file ends inside its header");
 
   Layout layout;
@@ -140,8 +150,8 @@ Layout ReadLayout(const FileBytes& bytes, std::size_t maxPixels) {
   CheckDepth(layout);
   const std::uint64_t pixels = layout.Width * layout.Height;
   if (pixels > maxPixels || pixels > SIZE_MAX / 4) {
-    Refuse("the picture has " + std::to_string(layout.Width) + " x " + std::to_string(layout.Height) +
-           " pixels, more than the " + std::to_string(maxPixels) + " that may be decoded");
+    throw TooLargePicture("the picture has " + std::to_string(layout.Width) + " x " + std::to_string(layout.Height) +
+                          " pixels, more than the " + std::to_string(maxPixels) + " that may be decoded");
   }
 
   const std::uint64_t paletteStart = ReadMasks(bytes, headerSize, layout);
@@ -164,8 +174,10 @@ Layout ReadLayout(const FileBytes& bytes, std::size_t maxPixels) {
   entries = std::min<std::uint64_t>(entries, std::uint64_t{1} << std::min(layout.BitCount, 8u));
   if (layout.BitCount <= 8) {
     if (!bytes.Holds(paletteStart, entries * entrySize)) Refuse("the file ends inside its colour table");
+    std::vector<std::uint8_t> table(entries * entrySize);
+    bytes.Read(paletteStart, table, "its colour table");
     for (std::uint64_t i = 0; i < entries; ++i) {
-      const std::uint8_t* entry = bytes.At(paletteStart + i * entrySize);
+      const std::uint8_t* entry = table.data() + i * entrySize;
       layout.Palette.push_back(std::uint32_t{entry[2]} << 16 | std::uint32_t{entry[1]} << 8 | entry[0]);
     }
   }
@@ -184,109 +196,139 @@ std::uint32_t PaletteColour(const Layout& layout, unsigned index) {
   return index < layout.Palette.size() ? layout.Palette[index] : 0;
 }
 
-// A picture of the layout's size, all transparent black.
-RgbaPicture BlankPicture(const Layout& layout) {
-  // The pixel limit has made these fit a size_t.
-  const auto width = static_cast<std::size_t>(layout.Width), height = static_cast<std::size_t>(layout.Height);
-  return {width, height, std::vector<std::uint8_t>(width * height * 4)};
-}
-
-RgbaPicture DecodeRows(const FileBytes& bytes, const Layout& layout) {
-  // Rows of no pixels hold nothing to read, however many the header claims.
-  if (layout.Width == 0) return BlankPicture(layout);
-  const std::uint64_t rowBits = layout.Width * layout.BitCount;
-  const std::uint64_t stride = (rowBits + 31) / 32 * 4;
-  // Checked before the picture takes any memory. The last row may end
-  // without its padding.
-  if (layout.Height > 0 && !bytes.Holds(layout.PixelStart, stride * (layout.Height - 1) + (rowBits + 7) / 8)) {
-    Refuse("the file ends inside its pixels");
-  }
-  RgbaPicture picture = BlankPicture(layout);
+// One stored row as RGBA; answers whether any pixel's alpha is not zero.
+bool DecodeRow(const Layout& layout, const std::uint8_t* row, std::uint8_t* out) {
   const bool hasAlpha = layout.Alpha.Mask != 0;
   bool anyAlpha = false;
-  for (std::uint64_t y = 0; y < layout.Height; ++y) {
-    const std::uint8_t* row = bytes.At(layout.PixelStart + stride * (layout.TopDown ? y : layout.Height - 1 - y));
-    std::uint8_t* out = picture.Pixels.data() + y * layout.Width * 4;
-    for (std::uint64_t x = 0; x < layout.Width; ++x, out += 4) {
-      switch (layout.BitCount) {
-        case 1:
-        case 2:
-        case 4:
-        case 8: {
-          const std::uint64_t bit = x * layout.BitCount;
-          const unsigned index = (row[bit / 8] >> (8 - layout.BitCount - bit % 8)) & ((1u << layout.BitCount) - 1);
-          PutColour(out, PaletteColour(layout, index));
-          break;
-        }
-        case 24:
-          PutColour(out, std::uint32_t{row[x * 3 + 2]} << 16 | std::uint32_t{row[x * 3 + 1]} << 8 | row[x * 3]);
-          break;
-        default: {
-          const std::uint8_t* at = row + x * (layout.BitCount / 8);
-          std::uint32_t value = std::uint32_t{at[1]} << 8 | at[0];
-          if (layout.BitCount == 32) value |= std::uint32_t{at[3]} << 24 | std::uint32_t{at[2]} << 16;
-          out[0] = layout.Red.Of(value), out[1] = layout.Green.Of(value), out[2] = layout.Blue.Of(value);
-          out[3] = hasAlpha ? layout.Alpha.Of(value) : 255;
-          anyAlpha = anyAlpha || out[3] != 0;
-        }
+  for (std::uint64_t x = 0; x < layout.Width; ++x, out += 4) {
+    switch (layout.BitCount) {
+      case 1:
+      case 2:
+      case 4:
+      case 8: {
+        const std::uint64_t bit = x * layout.BitCount;
+        const unsigned index = (row[bit / 8] >> (8 - layout.BitCount - bit % 8)) & ((1u << layout.BitCount) - 1);
+        PutColour(out, PaletteColour(layout, index));
+        break;
+      }
+      case 24:
+        PutColour(out, std::uint32_t{row[x * 3 + 2]} << 16 | std::uint32_t{row[x * 3 + 1]} << 8 | row[x * 3]);
+        break;
+      default: {
+        const std::uint8_t* at = row + x * (layout.BitCount / 8);
+        std::uint32_t value = std::uint32_t{at[1]} << 8 | at[0];
+        if (layout.BitCount == 32) value |= std::uint32_t{at[3]} << 24 | std::uint32_t{at[2]} << 16;
+        out[0] = layout.Red.Of(value), out[1] = layout.Green.Of(value), out[2] = layout.Blue.Of(value);
+        out[3] = hasAlpha ? layout.Alpha.Of(value) : 255;
+        anyAlpha = anyAlpha || out[3] != 0;
       }
     }
   }
-  // Many writers declare an alpha mask and leave it all zero; such a
-  // picture is meant opaque, not invisible.
-  if (hasAlpha && !anyAlpha) {
-    for (std::size_t i = 3; i < picture.Pixels.size(); i += 4) picture.Pixels[i] = 255;
-  }
-  return picture;
+  return anyAlpha;
 }
 
-// Run-length encoded rows, from the bottom. Pixels that the data skips
-// stay transparent. The data must reach its end mark or the last row: a
-// file cut short is refused, not shown in part.
-RgbaPicture DecodeRunLengths(const FileBytes& bytes, const Layout& layout) {
-  RgbaPicture picture = BlankPicture(layout);
-  const bool fourBits = layout.Compression == Rle4;
-  std::uint64_t at = layout.PixelStart, x = 0, y = 0;
-  const auto put = [&](unsigned index) {
-    if (x < layout.Width && y < layout.Height) {
-      PutColour(picture.Pixels.data() + ((layout.Height - 1 - y) * layout.Width + x) * 4, PaletteColour(layout, index));
+// The size goes to the rows once the file is known to hold what it claims.
+void Start(const Layout& layout, PictureRows& rows) {
+  // The pixel limit has made these fit a size_t.
+  rows.Start({static_cast<std::size_t>(layout.Width), static_cast<std::size_t>(layout.Height)}, 1);
+}
+
+void DecodeRows(const FileBytes& bytes, const Layout& layout, PictureRows& rows) {
+  // Rows of no pixels hold nothing to read, however many the header claims.
+  if (layout.Width == 0) return Start(layout, rows);
+  const std::uint64_t rowBits = layout.Width * layout.BitCount;
+  const std::uint64_t stride = (rowBits + 31) / 32 * 4;
+  const std::uint64_t rowBytes = (rowBits + 7) / 8;
+  // Checked before any row takes memory. The last row may end without its
+  // padding.
+  if (layout.Height > 0 && !bytes.Holds(layout.PixelStart, stride * (layout.Height - 1) + rowBytes)) {
+    Refuse("the file ends inside its pixels");
+  }
+  Start(layout, rows);
+  // The pixel limit has made these fit a size_t.
+  std::vector<std::uint8_t> stored(static_cast<std::size_t>(rowBytes));
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(layout.Width * 4));
+  const auto readRow = [&](std::uint64_t y) {
+    bytes.Read(layout.PixelStart + stride * (layout.TopDown ? y : layout.Height - 1 - y), stored, "its pixels");
+    return DecodeRow(layout, stored.data(), rgba.data());
+  };
+  // Many writers declare an alpha mask and leave it all zero; such a
+  // picture is meant opaque, not invisible. A first pass finds out.
+  bool anyAlpha = layout.Alpha.Mask == 0;
+  for (std::uint64_t y = 0; y < layout.Height && !anyAlpha; ++y) anyAlpha = readRow(y);
+  for (std::uint64_t y = 0; y < layout.Height; ++y) {
+    readRow(y);
+    if (!anyAlpha) {
+      for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
     }
-    ++x;
+    rows.Row(static_cast<std::size_t>(y), rgba);
+  }
+}
+
+// Run-length encoded rows, from the bottom, each run handed over as it is
+// read: nothing is held but a run. Pixels that the data skips stay
+// transparent. The data must reach its end mark or the last row: a file
+// cut short is refused, not shown in part.
+void DecodeRunLengths(const ByteSource& file, const Layout& layout, PictureRows& rows) {
+  Start(layout, rows);
+  const bool fourBits = layout.Compression == Rle4;
+  ByteStream data(file, layout.PixelStart);
+  const auto next = [&] {
+    std::uint8_t byte = 0;
+    if (!data.Next(byte)) Refuse("the file ends inside its compressed pixels");
+    return byte;
+  };
+  std::array<std::uint8_t, 255 * 4> run{};
+  std::uint64_t x = 0, y = 0;
+  // Hands over the run's pixels that lie inside the picture.
+  const auto handOver = [&](std::uint64_t count) {
+    const std::uint64_t inside = x < layout.Width ? std::min(count, layout.Width - x) : 0;
+    if (inside > 0) {
+      rows.Pixels(static_cast<std::size_t>(layout.Height - 1 - y), static_cast<std::size_t>(x), 1,
+                  {run.data(), static_cast<std::size_t>(inside * 4)});
+    }
+    x += count;
   };
   const auto nibbleOf = [&](std::uint8_t byte, std::uint64_t i) {
     return fourBits ? (i % 2 ? byte & 15 : byte >> 4) : byte;
   };
   while (y < layout.Height) {
-    const std::uint32_t count = bytes.Number(at, 1, "its compressed pixels");
-    const std::uint32_t value = bytes.Number(at + 1, 1, "its compressed pixels");
-    at += 2;
+    const std::uint8_t count = next();
+    const std::uint8_t value = next();
     if (count > 0) {
-      for (std::uint32_t i = 0; i < count; ++i) put(nibbleOf(static_cast<std::uint8_t>(value), i));
+      for (std::uint32_t i = 0; i < count; ++i)
+        PutColour(run.data() + i * 4, PaletteColour(layout, nibbleOf(value, i)));
+      handOver(count);
     } else if (value == 0) {
       x = 0, ++y;
     } else if (value == 1) {
       break;
     } else if (value == 2) {
-      x += bytes.Number(at, 1, "its compressed pixels");
-      y += bytes.Number(at + 1, 1, "its compressed pixels");
-      at += 2;
+      x += next();
+      y += next();
     } else {
-      const std::uint64_t dataBytes = fourBits ? (value + 1) / 2 : value;
-      if (!bytes.Holds(at, dataBytes)) Refuse("the file ends inside its compressed pixels");
-      for (std::uint32_t i = 0; i < value; ++i) put(nibbleOf(*bytes.At(at + (fourBits ? i / 2 : i)), i));
-      at += (dataBytes + 1) / 2 * 2;  // runs are padded to whole words
+      std::uint8_t byte = 0;
+      for (std::uint32_t i = 0; i < value; ++i) {
+        if (!fourBits || i % 2 == 0) byte = next();
+        PutColour(run.data() + i * 4, PaletteColour(layout, nibbleOf(byte, i)));
+      }
+      handOver(value);
+      const std::uint32_t dataBytes = fourBits ? (value + 1) / 2 : value;
+      if (dataBytes % 2 == 1) next();  // runs are padded to whole words
     }
   }
-  return picture;
 }
 
 }  // namespace
 
 bool LooksLikeBmp(std::span<const std::uint8_t> file) { return file.size() >= 2 && file[0] == 'B' && file[1] == 'M'; }
 
-RgbaPicture DecodeBmp(std::span<const std::uint8_t> file, std::size_t maxPixels) {
+void ReadBmp(const ByteSource& file, std::size_t maxPixels, PictureRows& rows) {
   const FileBytes bytes(file);
   const Layout layout = ReadLayout(bytes, maxPixels);
-  return layout.Compression == Rle8 || layout.Compression == Rle4 ? DecodeRunLengths(bytes, layout)
-                                                                  : DecodeRows(bytes, layout);
+  if (layout.Compression == Rle8 || layout.Compression == Rle4) {
+    DecodeRunLengths(file, layout, rows);
+  } else {
+    DecodeRows(bytes, layout, rows);
+  }
 }

@@ -24,6 +24,26 @@ PixelRect SourceRect(const PixelRect& turned, PictureSize source, const PrepareO
   }
 }
 
+PrepareOptions SeenFromStored(const PrepareOptions& options, int fileOrientation) {
+  // Each orientation as clockwise quarter turns, then a left-right flip.
+  struct Turn {
+    int Turns;
+    bool Flip;
+  };
+  constexpr Turn FileTurns[9] = {{0, false}, {0, false}, {0, true}, {2, false}, {2, true},
+                                 {1, true},  {1, false}, {3, true}, {3, false}};
+  const Turn file = fileOrientation >= 1 && fileOrientation <= 8 ? FileTurns[fileOrientation] : Turn{};
+  // A top-bottom flip is a half turn and a left-right flip.
+  const int turns = options.QuarterTurns + (options.FlipY ? 2 : 0);
+  const bool flip = options.FlipX != options.FlipY;
+  // A turn after a flip is the flip after the opposite turn.
+  PrepareOptions stored = options;
+  stored.QuarterTurns = NormalTurns((file.Flip ? -turns : turns) + file.Turns);
+  stored.FlipX = flip != file.Flip;
+  stored.FlipY = false;
+  return stored;
+}
+
 GreyPlane Oriented(const GreyPlane& plane, const PrepareOptions& options) {
   const int turns = NormalTurns(options.QuarterTurns);
   const PictureSize size = TurnedSize({plane.Width, plane.Height}, turns);

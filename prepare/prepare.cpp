@@ -90,17 +90,37 @@ PictureSize ScaledSize(PictureSize turned, const PrepareOptions& options) {
 
 OneBitPicture PreparePicture(const RgbaPicture& picture, const PrepareOptions& options) {
   CheckPixels(picture);
-  CheckThreshold(options);
-  const PictureSize source{picture.Width, picture.Height};
-  const Placement placement = PlacementOf(TurnedSize(source, options.QuarterTurns), options);
+  StreamedPreparation preparation(options);
+  HandOver(picture, 1, preparation);
+  return preparation.Finish();
+}
 
-  // Scaling in the source's own orientation reads it row by row; area
-  // averaging gives the same levels either way round.
-  const PixelRect from = SourceRect(placement.Taken, source, options);
-  const GreyPlane grey = Toned(
-      Oriented(AreaAveragedGrey(picture, from, TurnedSize(placement.Scaled, options.QuarterTurns), options.Background),
-               options),
-      options.Tone);
+StreamedPreparation::StreamedPreparation(const PrepareOptions& options) : requested_(options), options_(options) {
+  CheckThreshold(options);
+  static_cast<void>(AreaOf(options));
+}
+
+// Scaling in the source's own orientation takes it row by row as stored;
+// area averaging gives the same levels either way round.
+void StreamedPreparation::Start(PictureSize stored, int orientation) {
+  options_ = SeenFromStored(requested_, orientation);
+  stored_ = stored;
+  const Placement placement = PlacementOf(TurnedSize(stored, options_.QuarterTurns), options_);
+  averager_.emplace(SourceRect(placement.Taken, stored, options_), TurnedSize(placement.Scaled, options_.QuarterTurns),
+                    options_.Background);
+}
+
+void StreamedPreparation::Pixels(std::size_t y, std::size_t first, std::size_t step,
+                                 std::span<const std::uint8_t> rgba) {
+  if (averager_) averager_->Add(y, first, step, rgba);
+}
+
+bool StreamedPreparation::HasPixels() const { return averager_ && stored_.Width > 0 && stored_.Height > 0; }
+
+OneBitPicture StreamedPreparation::Finish() const {
+  const PrepareOptions& options = options_;
+  const Placement placement = PlacementOf(TurnedSize(stored_, options.QuarterTurns), options);
+  const GreyPlane grey = Toned(Oriented(averager_ ? averager_->Grey() : GreyPlane{}, options), options.Tone);
 
   const int threshold = options.Threshold ? *options.Threshold : OtsuThreshold(grey);
   std::vector<std::uint8_t> black = Quantised(grey, threshold, options.Dither);

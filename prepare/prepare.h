@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
+#include "prepare/area_average.h"
 #include "prepare/options.h"
 #include "prepare/picture.h"
+#include "prepare/picture_rows.h"
 
 // The size the turned picture is scaled to before any cropping or padding,
 // for a picture of the given size once turned: what its own pixels take in
@@ -21,6 +24,26 @@ PictureSize ScaledSize(PictureSize turned, const PrepareOptions& options);
 // out of range, or a picture holding fewer pixels than its size says; any
 // number of quarter turns is accepted.
 OneBitPicture PreparePicture(const RgbaPicture& picture, const PrepareOptions& options);
+
+// The same preparation, taking the pixels as a decoder hands them over:
+// only sums for the result's pixels are held, never the picture.
+class StreamedPreparation final : public PictureRows {
+ public:
+  // Raises std::invalid_argument for a size or threshold out of range.
+  explicit StreamedPreparation(const PrepareOptions& options);
+  void Start(PictureSize stored, int orientation) override;
+  void Pixels(std::size_t y, std::size_t first, std::size_t step, std::span<const std::uint8_t> rgba) override;
+  // True once started with a picture of at least one pixel.
+  bool HasPixels() const;
+  // The one-bit picture of what was handed over.
+  OneBitPicture Finish() const;
+
+ private:
+  PrepareOptions requested_;
+  PrepareOptions options_;  // as they act on the stored picture
+  PictureSize stored_;
+  std::optional<AreaAverager> averager_;
+};
 
 // A bottom-up one-bit BMP file of the picture: colour 0 is black (0,0,0),
 // colour 1 white (255,255,255).

@@ -1,10 +1,8 @@
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/command_line.h"
@@ -13,11 +11,13 @@
 #include "platform/file_names.h"
 #include "platform/text_file.h"
 #include "prepare_command/decode/decode_file.h"
+#include "prepare_command/decode/file_bytes.h"
 #include "prepare_command/run.h"
 
 namespace {
 
-std::vector<std::uint8_t> ReadInput(const std::string& name, const MessageTexts& texts) {
+// The input, opened to be read as it is decoded.
+FileBytes OpenInput(const std::string& name, const MessageTexts& texts) {
   std::error_code error;
   static_cast<void>(std::filesystem::status(FileSystemPath(name), error));
   if (error == std::errc::no_such_file_or_directory) {
@@ -26,13 +26,11 @@ std::vector<std::uint8_t> ReadInput(const std::string& name, const MessageTexts&
   if (error) throw UnreadableInput(FormatMessage(texts, MessageId::CannotRead, {name, error.message()}));
   // A folder, FIFO or device is never opened: it could block or never end.
   if (!IsRegularFile(name)) throw UnreadableInput(FormatMessage(texts, MessageId::NotAFile, {name}));
-  std::ifstream in(FileSystemPath(name), std::ios::binary | std::ios::ate);
-  const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-  std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-  in.seekg(0);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!in) throw UnreadableInput(FormatMessage(texts, MessageId::CannotRead, {name, std::strerror(errno)}));
-  return bytes;
+  try {
+    return FileBytes(name);
+  } catch (const std::system_error& failure) {
+    throw UnreadableInput(FormatMessage(texts, MessageId::CannotRead, {name, failure.code().message()}));
+  }
 }
 
 // Writes the BMP, or says why not.
@@ -52,9 +50,14 @@ int main(int argc, char** argv) {
   StartConsole();
   const MessageTexts texts = ProcessMessageTexts();
   std::string input;
-  const PictureDecoder decode = [&](const std::string& name, const PrepareOptions& options) {
+  const PictureDecoder decode = [&](const std::string& name, const PrepareOptions& options, PictureRows& rows) {
     input = name;
-    return DecodePictureFile(ReadInput(name, texts), options, CommandPixelLimit);
+    const FileBytes file = OpenInput(name, texts);
+    try {
+      DecodePictureFile(file, options, CommandPixelLimit, rows);
+    } catch (const std::system_error& failure) {
+      throw UnreadableInput(FormatMessage(texts, MessageId::CannotRead, {name, failure.code().message()}));
+    }
   };
   try {
     PrepareOutcome outcome = RunPrepare(ProgramArguments(argc, argv), decode, texts);

@@ -63,12 +63,13 @@ PrepareOutcome RunPrepare(std::span<const std::string> arguments, const PictureD
   const std::string& input = command.Input;
   outcome.OutputName = command.Output ? *command.Output : PreparedFileName(input);
   try {
-    const RgbaPicture picture = decode(input, command.Options);
+    StreamedPreparation preparation(command.Options);
+    decode(input, command.Options, preparation);
     // A header may declare no pixels at all, which would make an empty BMP.
-    if (picture.Width == 0 || picture.Height == 0) {
+    if (!preparation.HasPixels()) {
       return Failure(FormatMessage(texts, MessageId::CorruptPicture, {input, "the picture has no pixels"}));
     }
-    const OneBitPicture prepared = PreparePicture(picture, command.Options);
+    const OneBitPicture prepared = preparation.Finish();
     outcome.Bmp = OneBitBmpFile(prepared);
     outcome.Messages.push_back(
         FormatMessage(texts, MessageId::Written,
@@ -79,6 +80,10 @@ PrepareOutcome RunPrepare(std::span<const std::string> arguments, const PictureD
     return Failure(error.what());
   } catch (const DecodeError& error) {
     return Failure(FormatMessage(texts, FailureMessage(error.Kind), {input, error.what()}));
+  } catch (const TooLargePicture& error) {
+    return Failure(FormatMessage(texts, MessageId::TooLargePicture, {input, error.what()}));
+  } catch (const UnsupportedPicture& error) {
+    return Failure(FormatMessage(texts, MessageId::UnsupportedPicture, {input, error.what()}));
   } catch (const PictureError& error) {
     return Failure(FormatMessage(texts, MessageId::CorruptPicture, {input, error.what()}));
   } catch (const std::bad_alloc&) {

@@ -7,15 +7,16 @@
 #include <vector>
 
 #include "prepare/options.h"
-#include "prepare/picture.h"
+#include "prepare/picture_rows.h"
 #include "prepare_command/messages.h"
 
-// Decodes the named input picture, oriented as it is meant to be seen. It
-// may hand over a picture already reduced where the format allows it
-// cheaply, but never smaller than twice ScaledSize of the turned picture.
-// Raises PictureError (or DecodeError, which says what kind of failure),
-// and refuses a picture too large to decode safely before decoding pixels.
-using PictureDecoder = std::function<RgbaPicture(const std::string& input, const PrepareOptions& options)>;
+// Decodes the named input picture, handing its rows over as it decodes
+// them, with the orientation the file gives. It may hand over a picture
+// already reduced where the format allows it cheaply, but never smaller
+// than twice ScaledSize of the turned picture. Raises PictureError (or
+// DecodeError, which says what kind of failure), and refuses a picture too
+// large to decode safely before decoding pixels.
+using PictureDecoder = std::function<void(const std::string& input, const PrepareOptions& options, PictureRows& rows)>;
 
 // Raised by a decoder when the input cannot be read at all (not a regular
 // file, a failed read); its text is the whole message.

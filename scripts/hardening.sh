@@ -37,7 +37,11 @@ for target in bitmap command_line file_name viewer prepare font; do
   mkdir -p "$scratch"
   inputs=("fuzz/corpus/$target")
   [[ -d "fuzz/regressions/$target" ]] && inputs+=("fuzz/regressions/$target")
+  # Picture decoding takes memory as the result and the formats held whole
+  # need it, within the 64 MiB that talvorin-prepare keeps to.
+  malloc_limit=32
+  [[ $target == prepare ]] && malloc_limit=64
   "$fuzz/fuzz/${target}_fuzzer" -max_total_time="${FUZZ_SECONDS:-60}" -max_len=12000 -timeout=10 \
-    -rss_limit_mb=2048 -malloc_limit_mb=32 -print_final_stats=1 -artifact_prefix="$scratch/" \
+    -rss_limit_mb=2048 -malloc_limit_mb="$malloc_limit" -print_final_stats=1 -artifact_prefix="$scratch/" \
     "$scratch" "${inputs[@]}"
 done

@@ -18,7 +18,7 @@ build=$(realpath -m "${2:-build/web}")
 # run the downloaded sketch.
 bash scripts/install_missing.sh --no-install-recommends \
   emscripten chromium fonts-ipafont-gothic imagemagick webp nodejs gcc \
-  pkg-config libpng-dev libjpeg-dev libgif-dev libwebp-dev libfreetype-dev \
+  pkg-config libpng-dev libjpeg-dev libwebp-dev libfreetype-dev \
   arduino-core-avr arduino-builder arduino-ctags gcc-avr avr-libc simavr libsimavr-dev libsimavrparts1 python3-pil
 # npm may come with nodejs itself; the Debian package is only the fallback.
 command -v npm >/dev/null || bash scripts/install_missing.sh --no-install-recommends npm

@@ -27,8 +27,8 @@ std::vector<std::string> Strings(const char* packed, int count) {
   return strings;
 }
 
-// A decoded picture sits in the heap twice, as handed over and as the
-// preparation's copy; the rest is room for the file and the preparation.
+// A decoded picture sits in the heap as handed over (or a BMP file, with
+// its rows as read); the rest is room for the preparation.
 constexpr std::uint64_t HeapBytesPerPixel = 8;
 constexpr std::uint64_t HeapReserve = 256u << 20;
 
@@ -37,12 +37,12 @@ std::uint64_t PixelLimit() {
   return std::min<std::uint64_t>(CommandPixelLimit, heap > HeapReserve ? (heap - HeapReserve) / HeapBytesPerPixel : 0);
 }
 
-// The browser's picture as the preparation takes it. A picture comes with
-// its format's name, and with no pixels when the browser could not decode
-// it or was not asked to, being too large (width and height then come from
-// the file's header, or are 0 when it does not tell).
-RgbaPicture BrowserPicture(const std::string& format, const std::uint8_t* pixels, std::size_t pixelsSize,
-                           std::uint64_t width, std::uint64_t height) {
+// The browser's picture handed to the preparation row by row. A picture
+// comes with its format's name, and with no pixels when the browser could
+// not decode it or was not asked to, being too large (width and height then
+// come from the file's header, or are 0 when it does not tell).
+void HandOverBrowserPicture(const std::string& format, const std::uint8_t* pixels, std::size_t pixelsSize,
+                            std::uint64_t width, std::uint64_t height, PictureRows& rows) {
   if (format.empty()) throw DecodeError(DecodeFailure::NotAPicture, "");
   if (width * height > PixelLimit()) {
     throw DecodeError(DecodeFailure::TooLarge, std::to_string(width) + " x " + std::to_string(height) +
@@ -52,7 +52,9 @@ RgbaPicture BrowserPicture(const std::string& format, const std::uint8_t* pixels
   if (width == 0 || height == 0 || width * height * 4 != pixelsSize) {
     throw DecodeError(DecodeFailure::Corrupt, "the decoded pixels do not match the picture's size");
   }
-  return RgbaPicture{static_cast<std::size_t>(width), static_cast<std::size_t>(height), {pixels, pixels + pixelsSize}};
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+  rows.Start({static_cast<std::size_t>(width), static_cast<std::size_t>(height)}, 1);
+  for (std::size_t y = 0; y < height; ++y) rows.Row(y, {pixels + y * rowBytes, rowBytes});
 }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -94,7 +96,7 @@ EMSCRIPTEN_KEEPALIVE double PagePixelLimit() { return static_cast<double>(PixelL
 
 // Runs talvorin-prepare on its arguments. A BMP file is read here, as the
 // command reads it; any other picture comes decoded by the browser as
-// straight RGBA, top row first, pixelsSize bytes (see BrowserPicture).
+// straight RGBA, top row first, pixelsSize bytes (see HandOverBrowserPicture).
 // Answers the status, the messages each ended by a line feed, the BMP and
 // the output file's name.
 EMSCRIPTEN_KEEPALIVE std::uint8_t* Prepare(const char* arguments, int count, const std::uint8_t* file,
@@ -102,9 +104,9 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* Prepare(const char* arguments, int count, con
                                            std::size_t pixelsSize, std::uint32_t width, std::uint32_t height,
                                            int japanese) {
   const std::span<const std::uint8_t> fileBytes{file, fileSize};
-  const auto decode = [&](const std::string&, const PrepareOptions&) {
-    if (LooksLikeBmp(fileBytes)) return DecodeBmp(fileBytes, static_cast<std::size_t>(PixelLimit()));
-    return BrowserPicture(format, pixels, pixelsSize, width, height);
+  const auto decode = [&](const std::string&, const PrepareOptions&, PictureRows& rows) {
+    if (LooksLikeBmp(fileBytes)) return ReadBmp(MemoryBytes(fileBytes), static_cast<std::size_t>(PixelLimit()), rows);
+    HandOverBrowserPicture(format, pixels, pixelsSize, width, height, rows);
   };
   const MessageTexts texts{japanese ? MessageLanguage::Japanese : MessageLanguage::English, true};
   const PrepareOutcome outcome = RunPrepare(Strings(arguments, count), decode, texts);

@@ -9,7 +9,7 @@ namespace {
 
 bool StartsWith(std::span<const std::uint8_t> file, std::size_t at, std::string_view bytes) {
   return file.size() >= at + bytes.size() &&
-         std::equal(bytes.begin(), bytes.end(), file.begin() + at,
+         std::equal(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(at),
                     [](char a, std::uint8_t b) { return static_cast<std::uint8_t>(a) == b; });
 }
 
@@ -23,12 +23,30 @@ void CheckPixelBudget(std::size_t width, std::size_t height, std::size_t maxPixe
   }
 }
 
-RgbaPicture DecodePictureFile(std::span<const std::uint8_t> file, const PrepareOptions& options,
-                              std::size_t maxPixels) {
-  if (StartsWith(file, 0, "\x89PNG\r\n\x1a\n")) return DecodePng(file, maxPixels);
-  if (StartsWith(file, 0, "\xff\xd8\xff")) return DecodeJpeg(file, options, maxPixels);
-  if (StartsWith(file, 0, "GIF87a") || StartsWith(file, 0, "GIF89a")) return DecodeGif(file, maxPixels);
-  if (StartsWith(file, 0, "RIFF") && StartsWith(file, 8, "WEBP")) return DecodeWebp(file, maxPixels);
-  if (LooksLikeBmp(file)) return DecodeBmp(file, maxPixels);
+std::size_t SequentialReader::Read(std::span<std::uint8_t> to) {
+  if (failure_) return 0;
+  try {
+    const std::size_t count = file_.Read(at_, to);
+    at_ += count;
+    return count;
+  } catch (...) {
+    failure_ = std::current_exception();
+    return 0;
+  }
+}
+
+void SequentialReader::RaiseAnyFailure() const {
+  if (failure_) std::rethrow_exception(failure_);
+}
+
+void DecodePictureFile(const ByteSource& file, const PrepareOptions& options, std::size_t maxPixels,
+                       PictureRows& rows) {
+  std::uint8_t start[12] = {};
+  const std::span<const std::uint8_t> first(start, file.Read(0, start));
+  if (StartsWith(first, 0, "\x89PNG\r\n\x1a\n")) return DecodePng(file, maxPixels, rows);
+  if (StartsWith(first, 0, "\xff\xd8\xff")) return DecodeJpeg(file, options, maxPixels, rows);
+  if (StartsWith(first, 0, "GIF87a") || StartsWith(first, 0, "GIF89a")) return DecodeGif(file, maxPixels, rows);
+  if (StartsWith(first, 0, "RIFF") && StartsWith(first, 8, "WEBP")) return DecodeWebp(file, maxPixels, rows);
+  if (LooksLikeBmp(first)) return ReadBmp(file, maxPixels, rows);
   throw DecodeError(DecodeFailure::NotAPicture, "");
 }

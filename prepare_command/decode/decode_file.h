@@ -1,12 +1,12 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <string>
 
 #include "prepare/bmp_reader.h"
+#include "prepare/byte_source.h"
 #include "prepare/options.h"
-#include "prepare/picture.h"
+#include "prepare/picture_rows.h"
 
 // The largest picture the command decodes: 100 megapixels, checked against
 // the file's header before any pixel is decoded.
@@ -22,7 +22,8 @@ class DecodeError : public PictureError {
   DecodeFailure Kind;
 };
 
-// Decodes a PNG, JPEG, GIF, WebP or BMP file's bytes, told apart by their
-// first bytes, oriented as the file says. A JPEG may come reduced by its
-// DCT scaling, never below twice ScaledSize of the turned picture.
-RgbaPicture DecodePictureFile(std::span<const std::uint8_t> file, const PrepareOptions& options, std::size_t maxPixels);
+// Decodes a PNG, JPEG, GIF, WebP or BMP file, told apart by its first
+// bytes, handing its rows over as they are decoded, with the orientation
+// the file gives. A JPEG may come reduced by its DCT scaling, never below
+// twice ScaledSize of the turned picture.
+void DecodePictureFile(const ByteSource& file, const PrepareOptions& options, std::size_t maxPixels, PictureRows& rows);

@@ -1,8 +1,7 @@
-#include <gif_lib.h>
-
-#include <algorithm>
-#include <cstring>
-#include <memory>
+// GIF files are read here rather than by a library, so that a file that
+// ends after its first frame's pixels gives that frame, as in browsers:
+// only the bytes the frame's pixels come from are read.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -11,43 +10,132 @@
 
 namespace {
 
-struct GifSource {
-  std::span<const std::uint8_t> File;
-  std::size_t At = 0;
+[[noreturn]] void Fail(const std::string& detail) { throw DecodeError(DecodeFailure::Corrupt, "GIF: " + detail); }
+
+class GifBytes {
+ public:
+  explicit GifBytes(const ByteSource& file) : stream_(file, 0) {}
+  std::uint8_t Byte(const char* where) {
+    std::uint8_t byte = 0;
+    if (!stream_.Next(byte)) Fail(std::string("the file ends inside ") + where);
+    return byte;
+  }
+  std::size_t Number(const char* where) {
+    const std::size_t low = Byte(where);
+    return low | std::size_t{Byte(where)} << 8;
+  }
+  // A colour table of 2 << (flags & 7) entries, where the flags say so.
+  std::vector<std::array<std::uint8_t, 3>> ColourTable(std::uint8_t flags, const char* where) {
+    std::vector<std::array<std::uint8_t, 3>> table;
+    if ((flags & 0x80) == 0) return table;
+    table.resize(std::size_t{2} << (flags & 7));
+    for (auto& colour : table) colour = {Byte(where), Byte(where), Byte(where)};
+    return table;
+  }
+  void SkipBlocks(const char* where) {
+    for (std::uint8_t size = Byte(where); size != 0; size = Byte(where)) {
+      for (int i = 0; i < size; ++i) Byte(where);
+    }
+  }
+
+ private:
+  ByteStream stream_;
 };
 
-int ReadFromFile(GifFileType* gif, GifByteType* to, int count) {
-  auto& source = *static_cast<GifSource*>(gif->UserData);
-  const std::size_t copied = std::min(static_cast<std::size_t>(count), source.File.size() - source.At);
-  std::memcpy(to, source.File.data() + source.At, copied);
-  source.At += copied;
-  return static_cast<int>(copied);
-}
-
-struct GifCloser {
-  void operator()(GifFileType* gif) const {
-    int error = 0;
-    DGifCloseFile(gif, &error);
+// The first frame's indices, as its LZW data gives them, bit by bit from
+// its data blocks; a file that ends after the last one is never read on.
+class LzwDecoder {
+ public:
+  LzwDecoder(GifBytes& bytes, int minimumCodeSize)
+      : bytes_(bytes), clear_(1 << minimumCodeSize), minimumCodeSize_(minimumCodeSize) {
+    for (int i = 0; i < clear_; ++i) suffix_[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i);
+    Reset();
   }
+
+  // The next index; false where the data ends.
+  bool Next(std::uint8_t& index) {
+    while (pending_.empty()) {
+      if (!Decode()) return false;
+    }
+    index = pending_.back();
+    pending_.pop_back();
+    return true;
+  }
+
+ private:
+  static constexpr int MostCodes = 4096;
+
+  void Reset() {
+    codeSize_ = minimumCodeSize_ + 1;
+    available_ = clear_ + 2;
+    previous_ = -1;
+  }
+
+  bool Code(int& code) {
+    while (bitCount_ < codeSize_) {
+      if (blockLeft_ == 0) {
+        blockLeft_ = bytes_.Byte("the first frame");
+        if (blockLeft_ == 0) return false;  // the data's end
+      }
+      bits_ |= std::uint32_t{bytes_.Byte("the first frame")} << bitCount_;
+      bitCount_ += 8;
+      --blockLeft_;
+    }
+    code = static_cast<int>(bits_ & ((1u << codeSize_) - 1));
+    bits_ >>= codeSize_;
+    bitCount_ -= codeSize_;
+    return true;
+  }
+
+  // Decodes one code into pending_, last index first.
+  bool Decode() {
+    int code = 0;
+    if (!Code(code) || code == clear_ + 1) return false;
+    if (code == clear_) {
+      Reset();
+      return true;
+    }
+    if (previous_ < 0) {
+      if (code >= clear_) Fail("the first frame's data is damaged");
+      pending_.push_back(static_cast<std::uint8_t>(code));
+      previous_ = code;
+      first_ = static_cast<std::uint8_t>(code);
+      return true;
+    }
+    const int read = code;
+    if (code > available_ || (code == available_ && available_ == MostCodes)) Fail("the first frame's data is damaged");
+    if (code == available_) {
+      pending_.push_back(first_);
+      code = previous_;
+    }
+    while (code >= clear_) {
+      pending_.push_back(suffix_[static_cast<std::size_t>(code)]);
+      code = prefix_[static_cast<std::size_t>(code)];
+    }
+    first_ = static_cast<std::uint8_t>(code);
+    pending_.push_back(first_);
+    if (available_ < MostCodes) {
+      prefix_[static_cast<std::size_t>(available_)] = static_cast<std::int16_t>(previous_);
+      suffix_[static_cast<std::size_t>(available_)] = first_;
+      ++available_;
+      if ((available_ & ((1 << codeSize_) - 1)) == 0 && available_ < MostCodes) ++codeSize_;
+    }
+    previous_ = read;
+    return true;
+  }
+
+  GifBytes& bytes_;
+  const int clear_;
+  const int minimumCodeSize_;
+  int codeSize_ = 0, available_ = 0, previous_ = -1;
+  std::uint8_t first_ = 0;
+  std::array<std::int16_t, MostCodes> prefix_{};
+  std::array<std::uint8_t, MostCodes> suffix_{};
+  std::vector<std::uint8_t> pending_;
+  std::uint32_t bits_ = 0;
+  int bitCount_ = 0;
+  int blockLeft_ = 0;
 };
-using GifFile = std::unique_ptr<GifFileType, GifCloser>;
-
-[[noreturn]] void Fail(int error) {
-  const char* text = GifErrorString(error);
-  throw DecodeError(DecodeFailure::Corrupt, std::string("GIF: ") + (text != nullptr ? text : "unreadable"));
-}
-
-// The transparent colour index that a graphic control block gives, or -1.
-int ReadExtensions(GifFileType* gif, int transparent) {
-  int code = 0;
-  GifByteType* block = nullptr;
-  if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) Fail(gif->Error);
-  if (code == GRAPHICS_EXT_FUNC_CODE && block != nullptr && block[0] >= 4) transparent = (block[1] & 1) ? block[4] : -1;
-  while (block != nullptr) {
-    if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) Fail(gif->Error);
-  }
-  return transparent;
-}
 
 // The rows in the order an interlaced image stores them.
 std::vector<std::size_t> RowOrder(std::size_t height, bool interlaced) {
@@ -65,58 +153,70 @@ std::vector<std::size_t> RowOrder(std::size_t height, bool interlaced) {
   return rows;
 }
 
-// The first frame on a transparent canvas the size of the logical screen,
-// grown to hold a frame that reaches past it.
-RgbaPicture ReadFirstFrame(GifFileType* gif, std::size_t maxPixels) {
-  int transparent = -1;
-  for (;;) {
-    GifRecordType record = UNDEFINED_RECORD_TYPE;
-    if (DGifGetRecordType(gif, &record) == GIF_ERROR) Fail(gif->Error);
-    if (record == TERMINATE_RECORD_TYPE) throw DecodeError(DecodeFailure::Corrupt, "GIF: no image in the file");
-    if (record == EXTENSION_RECORD_TYPE) transparent = ReadExtensions(gif, transparent);
-    if (record != IMAGE_DESC_RECORD_TYPE) continue;
-    if (DGifGetImageDesc(gif) == GIF_ERROR) Fail(gif->Error);
-    const GifImageDesc& frame = gif->Image;
-    const auto left = static_cast<std::size_t>(frame.Left);
-    const auto top = static_cast<std::size_t>(frame.Top);
-    const auto frameWidth = static_cast<std::size_t>(frame.Width);
-    const auto frameHeight = static_cast<std::size_t>(frame.Height);
-    CheckPixelBudget(frameWidth, frameHeight, maxPixels);
-    RgbaPicture picture;
-    picture.Width = std::max(static_cast<std::size_t>(gif->SWidth), left + frameWidth);
-    picture.Height = std::max(static_cast<std::size_t>(gif->SHeight), top + frameHeight);
-    CheckPixelBudget(picture.Width, picture.Height, maxPixels);
-    const ColorMapObject* colours = frame.ColorMap != nullptr ? frame.ColorMap : gif->SColorMap;
-    if (colours == nullptr) throw DecodeError(DecodeFailure::Corrupt, "GIF: no colour table");
-    picture.Pixels.assign(picture.Width * picture.Height * 4, 0);
-    std::vector<GifPixelType> line(frameWidth);
-    for (const std::size_t y : RowOrder(frameHeight, frame.Interlace)) {
-      if (DGifGetLine(gif, line.data(), frame.Width) == GIF_ERROR) Fail(gif->Error);
-      std::uint8_t* to = &picture.Pixels[((top + y) * picture.Width + left) * 4];
-      for (std::size_t x = 0; x < frameWidth; ++x, to += 4) {
-        const int index = line[x];
-        if (index == transparent) continue;
-        // An index past the table is drawn black.
-        if (index < colours->ColorCount) {
-          to[0] = colours->Colors[index].Red;
-          to[1] = colours->Colors[index].Green;
-          to[2] = colours->Colors[index].Blue;
-        }
-        to[3] = 255;
-      }
-    }
-    return picture;
-  }
-}
-
 }  // namespace
 
-RgbaPicture DecodeGif(std::span<const std::uint8_t> file, std::size_t maxPixels) {
-  GifSource source{file};
-  int error = 0;
-  const GifFile gif(DGifOpen(&source, ReadFromFile, &error));
-  if (!gif) Fail(error);
-  CheckPixelBudget(static_cast<std::size_t>(std::max(gif->SWidth, 1)),
-                   static_cast<std::size_t>(std::max(gif->SHeight, 1)), maxPixels);
-  return ReadFirstFrame(gif.get(), maxPixels);
+// The first frame on a transparent canvas the size of the logical screen,
+// grown to hold a frame that reaches past it. Without a colour table every
+// colour is black, as browsers show it.
+void DecodeGif(const ByteSource& file, std::size_t maxPixels, PictureRows& rows) {
+  GifBytes bytes(file);
+  for (int i = 0; i < 6; ++i) bytes.Byte("its header");
+  const std::size_t screenWidth = bytes.Number("its header"), screenHeight = bytes.Number("its header");
+  const std::uint8_t screenFlags = bytes.Byte("its header");
+  bytes.Number("its header");  // the background colour and the aspect ratio, which browsers ignore
+  CheckPixelBudget(std::max<std::size_t>(screenWidth, 1), std::max<std::size_t>(screenHeight, 1), maxPixels);
+  const auto global = bytes.ColourTable(screenFlags, "its colour table");
+  int transparent = -1;
+  for (;;) {
+    const std::uint8_t block = bytes.Byte("its blocks");
+    if (block == ';') Fail("no image in the file");
+    if (block == '!') {
+      const std::uint8_t label = bytes.Byte("an extension");
+      std::uint8_t size = bytes.Byte("an extension");
+      // A graphic control block says which colour is transparent.
+      if (label == 0xF9 && size >= 4) {
+        const std::uint8_t flags = bytes.Byte("an extension");
+        bytes.Number("an extension");
+        const std::uint8_t index = bytes.Byte("an extension");
+        transparent = (flags & 1) != 0 ? index : -1;
+        for (size -= 4; size > 0; --size) bytes.Byte("an extension");
+        size = bytes.Byte("an extension");
+      }
+      for (; size != 0; size = bytes.Byte("an extension")) {
+        for (int i = 0; i < size; ++i) bytes.Byte("an extension");
+      }
+      continue;
+    }
+    if (block != ',') Fail("an unknown block");
+    const std::size_t left = bytes.Number("the image header"), top = bytes.Number("the image header");
+    const std::size_t width = bytes.Number("the image header"), height = bytes.Number("the image header");
+    const std::uint8_t flags = bytes.Byte("the image header");
+    CheckPixelBudget(width, height, maxPixels);
+    const PictureSize canvas{std::max(screenWidth, left + width), std::max(screenHeight, top + height)};
+    CheckPixelBudget(canvas.Width, canvas.Height, maxPixels);
+    const auto local = bytes.ColourTable(flags, "the image's colour table");
+    const auto& colours = (flags & 0x80) != 0 ? local : global;
+    const int minimumCodeSize = bytes.Byte("the first frame");
+    if (minimumCodeSize < 1 || minimumCodeSize > 8) Fail("the first frame's data is damaged");
+    LzwDecoder indices(bytes, minimumCodeSize);
+    rows.Start(canvas, 1);
+    std::vector<std::uint8_t> rgba(width * 4);
+    for (const std::size_t y : RowOrder(height, (flags & 0x40) != 0)) {
+      std::uint8_t* to = rgba.data();
+      for (std::size_t x = 0; x < width; ++x, to += 4) {
+        std::uint8_t index = 0;
+        if (!indices.Next(index)) Fail("the first frame's data ends before its last pixel");
+        if (index == transparent) {
+          std::fill_n(to, 4, 0);
+          continue;
+        }
+        // An index past the table is drawn black.
+        const bool coloured = index < colours.size();
+        for (int c = 0; c < 3; ++c) to[c] = coloured ? colours[index][static_cast<std::size_t>(c)] : 0;
+        to[3] = 255;
+      }
+      rows.Pixels(top + y, left, 1, rgba);
+    }
+    return;
+  }
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <string>
@@ -17,19 +18,46 @@ namespace {
 // whole picture; past this many it is taken for a corrupt one.
 constexpr int MostScans = 500;
 
+// A progressive file's coefficients are all held until its last scan, two
+// bytes for each sample of each component; this many bytes of them keep
+// the decoding under 512 MiB.
+constexpr std::uint64_t MostCoefficientBytes = 480ull << 20;
+
+// The most pixels of a progressive picture whose components are sampled
+// as the file says; a baseline picture needs only a few rows.
+std::size_t ProgressivePixelLimit(const jpeg_decompress_struct& info) {
+  int widest = 1, tallest = 1;
+  std::uint64_t samples = 0;  // per widest x tallest pixels
+  for (int i = 0; i < info.num_components; ++i) {
+    widest = std::max(widest, info.comp_info[i].h_samp_factor);
+    tallest = std::max(tallest, info.comp_info[i].v_samp_factor);
+  }
+  for (int i = 0; i < info.num_components; ++i) {
+    samples += static_cast<std::uint64_t>(info.comp_info[i].h_samp_factor) * info.comp_info[i].v_samp_factor;
+  }
+  return static_cast<std::size_t>(MostCoefficientBytes * static_cast<std::uint64_t>(widest * tallest) /
+                                  (2 * std::max<std::uint64_t>(samples, 1)));
+}
+
 // Everything the decoding touches lives here rather than in the frame
 // that calls setjmp, so that nothing is left undefined by a longjmp.
 struct JpegJob {
+  explicit JpegJob(const ByteSource& file) : File(file), Reader(file), Block(BlockSize) {}
+  // Allocated here, never inside libjpeg's calls.
+  static constexpr std::size_t BlockSize = 64 * 1024;
   jpeg_decompress_struct Info{};
   jpeg_error_mgr Errors{};
   jpeg_progress_mgr Progress{};
+  jpeg_source_mgr Source{};
   std::jmp_buf Jump{};
-  std::span<const std::uint8_t> File;
+  const ByteSource& File;
+  SequentialReader Reader;
+  std::vector<std::uint8_t> Block;
   const PrepareOptions* Options = nullptr;
   std::size_t MaxPixels = 0;
+  PictureRows* Rows = nullptr;
   int Orientation = 1;
-  RgbaPicture Picture;
-  std::vector<std::uint8_t> Row;
+  std::vector<std::uint8_t> Row, Cmyk;
   char Failure[JMSG_LENGTH_MAX] = {};
   bool TooLarge = false;
 };
@@ -55,6 +83,37 @@ void OnProgress(j_common_ptr info) {
   }
 }
 
+// The file is read a block at a time. At its end the decoder's own end
+// marker is given, as libjpeg's own sources do, after a warning that
+// OnMessage turns into a failure.
+void StartSource(j_decompress_ptr) {}
+
+boolean FillSource(j_decompress_ptr info) {
+  JpegJob& job = JobOf(reinterpret_cast<j_common_ptr>(info));
+  std::size_t count = job.Reader.Read(job.Block);
+  if (count == 0) {
+    WARNMS(info, JWRN_JPEG_EOF);
+    job.Block[0] = 0xFF;
+    job.Block[1] = JPEG_EOI;
+    count = 2;
+  }
+  info->src->next_input_byte = job.Block.data();
+  info->src->bytes_in_buffer = count;
+  return TRUE;
+}
+
+void SkipSource(j_decompress_ptr info, long count) {
+  jpeg_source_mgr& source = *info->src;
+  while (count > static_cast<long>(source.bytes_in_buffer)) {
+    count -= static_cast<long>(source.bytes_in_buffer);
+    FillSource(info);
+  }
+  source.next_input_byte += count;
+  source.bytes_in_buffer -= static_cast<std::size_t>(count);
+}
+
+void EndSource(j_decompress_ptr) {}
+
 // The DCT scale, in eighths, that gives the smallest picture still no
 // smaller than twice what the preparation makes of it. Without scaling
 // the pixels are kept one to one, so the full size it is.
@@ -78,12 +137,12 @@ void ChooseScale(JpegJob& job) {
 }
 
 void ReadCmykRow(JpegJob& job, std::uint8_t* to) {
-  JSAMPROW row = job.Row.data();
+  JSAMPROW row = job.Cmyk.data();
   jpeg_read_scanlines(&job.Info, &row, 1);
   // Adobe's files store CMYK inverted, as most CMYK JPEGs are written.
   const bool inverted = job.Info.saw_Adobe_marker;
   for (std::size_t x = 0; x < job.Info.output_width; ++x) {
-    const std::uint8_t* cmyk = &job.Row[x * 4];
+    const std::uint8_t* cmyk = &job.Cmyk[x * 4];
     const unsigned k = inverted ? cmyk[3] : 255 - cmyk[3];
     for (int c = 0; c < 3; ++c) {
       const unsigned ink = inverted ? cmyk[c] : 255 - cmyk[c];
@@ -99,8 +158,14 @@ bool ReadJpeg(JpegJob& job) {
   jpeg_create_decompress(&info);
   info.client_data = &job;
   info.progress = &job.Progress;
-  jpeg_mem_src(&info, job.File.data(), static_cast<unsigned long>(job.File.size()));
+  job.Source.init_source = StartSource;
+  job.Source.fill_input_buffer = FillSource;
+  job.Source.skip_input_data = SkipSource;
+  job.Source.resync_to_restart = jpeg_resync_to_restart;
+  job.Source.term_source = EndSource;
+  info.src = &job.Source;
   jpeg_read_header(&info, TRUE);
+  if (jpeg_has_multiple_scans(&info)) job.MaxPixels = std::min(job.MaxPixels, ProgressivePixelLimit(info));
   if (info.image_width == 0 || info.image_height == 0 || info.image_width > job.MaxPixels / info.image_height) {
     job.TooLarge = true;
     return false;
@@ -110,28 +175,30 @@ bool ReadJpeg(JpegJob& job) {
   info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
   ChooseScale(job);
   jpeg_start_decompress(&info);
-  const std::size_t width = info.output_width;
-  job.Picture.Width = width;
-  job.Picture.Height = info.output_height;
-  job.Picture.Pixels.resize(width * info.output_height * 4);
-  if (cmyk) job.Row.resize(width * 4);
+  // The orientation is left to the preparation, which reads the rows as
+  // stored.
+  job.Rows->Start({info.output_width, info.output_height}, job.Orientation);
+  job.Row.resize(std::size_t{info.output_width} * 4);
+  if (cmyk) job.Cmyk.resize(job.Row.size());
   while (info.output_scanline < info.output_height) {
-    std::uint8_t* to = job.Picture.Pixels.data() + std::size_t{info.output_scanline} * width * 4;
+    const std::size_t y = info.output_scanline;
+    std::uint8_t* to = job.Row.data();
     if (cmyk) {
       ReadCmykRow(job, to);
     } else {
       jpeg_read_scanlines(&info, &to, 1);
     }
+    job.Rows->Row(y, job.Row);
   }
   return true;
 }
 
 }  // namespace
 
-RgbaPicture DecodeJpeg(std::span<const std::uint8_t> file, const PrepareOptions& options, std::size_t maxPixels) {
-  JpegJob job;
-  job.File = file;
+void DecodeJpeg(const ByteSource& file, const PrepareOptions& options, std::size_t maxPixels, PictureRows& rows) {
+  JpegJob job(file);
   job.Options = &options;
+  job.Rows = &rows;
   job.MaxPixels = maxPixels;
   job.Info.err = jpeg_std_error(&job.Errors);
   job.Errors.error_exit = OnError;
@@ -146,7 +213,7 @@ RgbaPicture DecodeJpeg(std::span<const std::uint8_t> file, const PrepareOptions&
   }
   const PictureSize stored{job.Info.image_width, job.Info.image_height};
   jpeg_destroy_decompress(&job.Info);
-  if (job.TooLarge) CheckPixelBudget(stored.Width, stored.Height, maxPixels);
+  job.Reader.RaiseAnyFailure();
+  if (job.TooLarge) CheckPixelBudget(stored.Width, stored.Height, job.MaxPixels);
   if (!done) throw DecodeError(DecodeFailure::Corrupt, std::string("JPEG: ") + job.Failure);
-  return Orient(std::move(job.Picture), job.Orientation);
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -50,63 +51,32 @@ int ExifOrientation(std::span<const std::uint8_t> app1) {
 
 }  // namespace
 
-int JpegFileOrientation(std::span<const std::uint8_t> file) {
+int JpegFileOrientation(const ByteSource& file) {
   int orientation = 1;
-  std::size_t at = 2;  // past the start of image
-  while (at + 1 < file.size() && file[at] == 0xFF) {
-    const std::uint8_t marker = file[at + 1];
-    if (marker == 0xFF) {  // a fill byte
+  std::uint64_t at = 2;  // past the start of image
+  std::uint8_t marker[4] = {};
+  for (;;) {
+    const std::size_t read = file.Read(at, marker);
+    if (read < 2 || marker[0] != 0xFF) break;
+    if (marker[1] == 0xFF) {  // a fill byte
       ++at;
       continue;
     }
-    if (marker == 0xDA || marker == 0xD9) break;                 // the picture data, or the end
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // markers without a length
+    if (marker[1] == 0xDA || marker[1] == 0xD9) break;                    // the picture data, or the end
+    if (marker[1] == 0x01 || (marker[1] >= 0xD0 && marker[1] <= 0xD7)) {  // markers without a length
       at += 2;
       continue;
     }
-    if (file.size() - at < 4) break;
-    const std::size_t length = std::size_t{file[at + 2]} << 8 | file[at + 3];
-    if (length < 2 || length > file.size() - at - 2) break;
-    if (marker == 0xE1) {
-      const int found = ExifOrientation(file.subspan(at + 4, length - 2));
+    if (read < 4) break;
+    const std::size_t length = std::size_t{marker[2]} << 8 | marker[3];
+    if (length < 2) break;
+    if (marker[1] == 0xE1) {
+      std::vector<std::uint8_t> block(length - 2);
+      if (file.Read(at + 4, block) != block.size()) break;
+      const int found = ExifOrientation(block);
       if (found != 1) orientation = found;
     }
     at += 2 + length;
   }
   return orientation;
-}
-
-RgbaPicture Orient(RgbaPicture stored, int orientation) {
-  if (orientation <= 1 || orientation > 8) return stored;
-  // How each orientation reads the stored pixels: across the diagonal
-  // first (the quarter turns), then mirrored.
-  struct Reading {
-    bool Transposed, MirroredX, MirroredY;
-  };
-  constexpr Reading Readings[9] = {{},
-                                   {false, false, false},
-                                   {false, true, false},
-                                   {false, true, true},
-                                   {false, false, true},
-                                   {true, false, false},
-                                   {true, false, true},
-                                   {true, true, true},
-                                   {true, true, false}};
-  const Reading reading = Readings[orientation];
-  const std::size_t width = stored.Width;
-  const std::size_t height = stored.Height;
-  RgbaPicture seen;
-  seen.Width = reading.Transposed ? height : width;
-  seen.Height = reading.Transposed ? width : height;
-  seen.Pixels.resize(stored.Pixels.size());
-  for (std::size_t y = 0; y < seen.Height; ++y) {
-    for (std::size_t x = 0; x < seen.Width; ++x) {
-      std::size_t fromX = reading.Transposed ? y : x;
-      std::size_t fromY = reading.Transposed ? x : y;
-      if (reading.MirroredX) fromX = width - 1 - fromX;
-      if (reading.MirroredY) fromY = height - 1 - fromY;
-      std::memcpy(&seen.Pixels[(y * seen.Width + x) * 4], &stored.Pixels[(fromY * width + fromX) * 4], 4);
-    }
-  }
-  return seen;
 }

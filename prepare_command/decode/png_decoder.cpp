@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "prepare_command/decode/apng.h"
 #include "prepare_command/decode/decode_file.h"
 #include "prepare_command/decode/decoders.h"
 
@@ -13,22 +14,20 @@ namespace {
 // Everything the decoding touches lives here rather than in the frame
 // that calls setjmp, so that nothing is left undefined by a longjmp.
 struct PngJob {
-  std::span<const std::uint8_t> File;
-  std::size_t At = 0;
+  explicit PngJob(const ByteSource& file) : File(file) {}
+  SequentialReader File;
   std::size_t MaxPixels = 0;
+  PictureRows* Rows = nullptr;
   png_structp Png = nullptr;
   png_infop Info = nullptr;
-  RgbaPicture Picture;
-  std::vector<png_bytep> Rows;
+  std::vector<std::uint8_t> Row;
   std::string Failure;
   bool TooLarge = false;
 };
 
 void ReadFromFile(png_structp png, png_bytep to, std::size_t count) {
   auto& job = *static_cast<PngJob*>(png_get_io_ptr(png));
-  if (count > job.File.size() - job.At) png_error(png, "the file ends early");
-  std::memcpy(to, job.File.data() + job.At, count);
-  job.At += count;
+  if (job.File.Read({to, count}) != count) png_error(png, "the file ends early");
 }
 
 void OnError(png_structp png, png_const_charp message) {
@@ -39,7 +38,10 @@ void OnError(png_structp png, png_const_charp message) {
 void OnWarning(png_structp, png_const_charp) {}
 
 // 16-bit samples are truncated to 8 bits, as browsers do; palettes, grey
-// and tRNS become RGBA, with no gamma or colour-space conversion.
+// and tRNS become RGBA, with no gamma or colour-space conversion. Rows go
+// over as they are read; those of an interlaced picture pass by pass, each
+// holding every few pixels. The data after the pixels is never read, so a
+// file cut short after them gives its picture, as in browsers.
 bool ReadPng(PngJob& job) {
   if (setjmp(png_jmpbuf(job.Png))) return false;
   png_set_read_fn(job.Png, &job, ReadFromFile);
@@ -58,24 +60,36 @@ bool ReadPng(PngJob& job) {
   if ((colourType & PNG_COLOR_MASK_ALPHA) == 0 && png_get_valid(job.Png, job.Info, PNG_INFO_tRNS) == 0) {
     png_set_filler(job.Png, 0xFF, PNG_FILLER_AFTER);
   }
-  png_set_interlace_handling(job.Png);
+  const bool interlaced = png_get_interlace_type(job.Png, job.Info) != PNG_INTERLACE_NONE;
   png_read_update_info(job.Png, job.Info);
   if (png_get_rowbytes(job.Png, job.Info) != std::size_t{width} * 4) png_error(job.Png, "unexpected row layout");
-  job.Picture.Width = width;
-  job.Picture.Height = height;
-  job.Picture.Pixels.resize(std::size_t{width} * height * 4);
-  job.Rows.resize(height);
-  for (png_uint_32 y = 0; y < height; ++y) job.Rows[y] = job.Picture.Pixels.data() + std::size_t{y} * width * 4;
-  png_read_image(job.Png, job.Rows.data());
+  job.Rows->Start({width, height}, 1);
+  job.Row.resize(std::size_t{width} * 4);
+  for (int pass = 0; pass < (interlaced ? 7 : 1); ++pass) {
+    const png_uint_32 rows = interlaced ? PNG_PASS_ROWS(height, pass) : height;
+    const png_uint_32 columns = interlaced ? PNG_PASS_COLS(width, pass) : width;
+    // libpng passes over an empty pass too.
+    if (rows == 0 || columns == 0) continue;
+    for (png_uint_32 row = 0; row < rows; ++row) {
+      png_read_row(job.Png, job.Row.data(), nullptr);
+      if (interlaced) {
+        job.Rows->Pixels(PNG_ROW_FROM_PASS_ROW(row, pass), PNG_PASS_START_COL(pass), PNG_PASS_COL_OFFSET(pass),
+                         {job.Row.data(), std::size_t{columns} * 4});
+      } else {
+        job.Rows->Row(row, job.Row);
+      }
+    }
+  }
   return true;
 }
 
 }  // namespace
 
-RgbaPicture DecodePng(std::span<const std::uint8_t> file, std::size_t maxPixels) {
-  PngJob job;
-  job.File = file;
+void DecodePng(const ByteSource& file, std::size_t maxPixels, PictureRows& rows) {
+  const BrowserPng shown(file);
+  PngJob job(shown);
   job.MaxPixels = maxPixels;
+  job.Rows = &rows;
   job.Png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, OnError, OnWarning);
   if (job.Png != nullptr) job.Info = png_create_info_struct(job.Png);
   if (job.Info == nullptr) {
@@ -92,7 +106,7 @@ RgbaPicture DecodePng(std::span<const std::uint8_t> file, std::size_t maxPixels)
   const png_uint_32 width = png_get_image_width(job.Png, job.Info);
   const png_uint_32 height = png_get_image_height(job.Png, job.Info);
   png_destroy_read_struct(&job.Png, &job.Info, nullptr);
+  job.File.RaiseAnyFailure();
   if (job.TooLarge) CheckPixelBudget(width, height, maxPixels);
   if (!done) throw DecodeError(DecodeFailure::Corrupt, "PNG: " + job.Failure);
-  return std::move(job.Picture);
 }

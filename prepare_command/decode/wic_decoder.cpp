@@ -9,7 +9,9 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "prepare_command/decode/apng.h"
 #include "prepare_command/decode/decode_file.h"
 #include "prepare_command/decode/decoders.h"
 #include "prepare_command/decode/orientation.h"
@@ -80,47 +82,25 @@ int FrameOrientation(IWICBitmapFrameDecode& frame, std::span<const std::uint8_t>
     const UINT orientation = Number(reader.get(), query, 0);
     if (orientation >= 1 && orientation <= 8) return static_cast<int>(orientation);
   }
-  return JpegFileOrientation(file);
+  return JpegFileOrientation(MemoryBytes(file));
 }
 
-// Where a GIF's first frame lies on a canvas the size of the logical
-// screen, grown to hold a frame that reaches past it.
-struct Placement {
-  std::size_t Width, Height, Left, Top;
-};
-
-Placement GifPlacement(IWICBitmapDecoder& decoder, IWICBitmapFrameDecode& frame, UINT width, UINT height) {
-  const Com<IWICMetadataQueryReader> screen = MetadataOf(decoder);
-  const Com<IWICMetadataQueryReader> image = MetadataOf(frame);
-  const std::size_t left = Number(image.get(), L"/imgdesc/Left", 0);
-  const std::size_t top = Number(image.get(), L"/imgdesc/Top", 0);
-  return {std::max<std::size_t>(Number(screen.get(), L"/logscrdesc/Width", 0), left + width),
-          std::max<std::size_t>(Number(screen.get(), L"/logscrdesc/Height", 0), top + height), left, top};
-}
-
-// The picture on a transparent canvas.
-RgbaPicture Place(const RgbaPicture& frame, const Placement& at) {
-  RgbaPicture canvas;
-  canvas.Width = at.Width;
-  canvas.Height = at.Height;
-  canvas.Pixels.assign(canvas.Width * canvas.Height * 4, 0);
-  for (std::size_t y = 0; y < frame.Height; ++y) {
-    std::copy_n(&frame.Pixels[y * frame.Width * 4], frame.Width * 4,
-                &canvas.Pixels[((at.Top + y) * canvas.Width + at.Left) * 4]);
-  }
-  return canvas;
-}
-
-enum class Layout { AsStored, Oriented, OnGifScreen };
+enum class Layout { AsStored, Oriented };
 
 // The first frame as straight (not premultiplied) RGBA, its size checked
-// against the budget before its pixels are asked for. (Wine's PNG decoder
-// already decodes the whole picture when opening it.)
-RgbaPicture DecodeWithWic(std::span<const std::uint8_t> file, const char* format, std::size_t maxPixels,
-                          Layout layout) {
-  if (file.size() > std::numeric_limits<DWORD>::max()) {
+// against the budget before its pixels are asked for, handed over whole:
+// the system decodes the frame at once. (Wine's PNG decoder already
+// decodes the whole picture when opening it.)
+void DecodeWithWic(const ByteSource& source, const char* format, std::size_t maxPixels, Layout layout,
+                   PictureRows& rows) {
+  if (source.Size() > std::numeric_limits<DWORD>::max()) {
     throw DecodeError(DecodeFailure::TooLarge, std::string(format) + ": the file is larger than 4 GiB");
   }
+  std::vector<std::uint8_t> bytes(source.Size());
+  if (source.Read(0, bytes) != bytes.size()) {
+    throw DecodeError(DecodeFailure::Corrupt, std::string(format) + ": the file ends early");
+  }
+  const std::span<const std::uint8_t> file(bytes);
   const ComSession session;
   IWICImagingFactory* rawFactory = nullptr;
   const HRESULT created = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
@@ -153,11 +133,6 @@ RgbaPicture DecodeWithWic(std::span<const std::uint8_t> file, const char* format
   UINT height = 0;
   Check(frame->GetSize(&width, &height), format, "reading the size");
   CheckPixelBudget(width, height, maxPixels);
-  Placement placement{width, height, 0, 0};
-  if (layout == Layout::OnGifScreen) {
-    placement = GifPlacement(*decoder, *frame, width, height);
-    CheckPixelBudget(placement.Width, placement.Height, maxPixels);
-  }
 
   IWICFormatConverter* rawConverter = nullptr;
   Check(factory->CreateFormatConverter(&rawConverter), format, "making a converter");
@@ -173,26 +148,20 @@ RgbaPicture DecodeWithWic(std::span<const std::uint8_t> file, const char* format
   // Within the budget, the stride and the size fit in a UINT.
   Check(converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(picture.Pixels.size()), picture.Pixels.data()),
         format, "decoding the pixels");
-  if (layout == Layout::Oriented) return Orient(std::move(picture), FrameOrientation(*frame, file));
-  if (placement.Width != width || placement.Height != height) return Place(picture, placement);
-  return picture;
+  HandOver(picture, layout == Layout::Oriented ? FrameOrientation(*frame, file) : 1, rows);
 }
 
 }  // namespace
 
-RgbaPicture DecodePng(std::span<const std::uint8_t> file, std::size_t maxPixels) {
-  return DecodeWithWic(file, "PNG", maxPixels, Layout::AsStored);
+void DecodePng(const ByteSource& file, std::size_t maxPixels, PictureRows& rows) {
+  DecodeWithWic(BrowserPng(file), "PNG", maxPixels, Layout::AsStored, rows);
 }
 
 // The system decodes at full size: no DCT scaling to ask for.
-RgbaPicture DecodeJpeg(std::span<const std::uint8_t> file, const PrepareOptions&, std::size_t maxPixels) {
-  return DecodeWithWic(file, "JPEG", maxPixels, Layout::Oriented);
+void DecodeJpeg(const ByteSource& file, const PrepareOptions&, std::size_t maxPixels, PictureRows& rows) {
+  DecodeWithWic(file, "JPEG", maxPixels, Layout::Oriented, rows);
 }
 
-RgbaPicture DecodeGif(std::span<const std::uint8_t> file, std::size_t maxPixels) {
-  return DecodeWithWic(file, "GIF", maxPixels, Layout::OnGifScreen);
-}
-
-RgbaPicture DecodeWebp(std::span<const std::uint8_t> file, std::size_t maxPixels) {
-  return DecodeWithWic(file, "WebP", maxPixels, Layout::AsStored);
+void DecodeWebp(const ByteSource& file, std::size_t maxPixels, PictureRows& rows) {
+  DecodeWithWic(file, "WebP", maxPixels, Layout::AsStored, rows);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -11,6 +12,28 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// The rows gathered into the whole picture, as stored.
+class WholePicture final : public PictureRows {
+ public:
+  void Start(PictureSize stored, int) override {
+    Picture = {stored.Width, stored.Height, std::vector<std::uint8_t>(stored.Width * stored.Height * 4)};
+  }
+  void Pixels(std::size_t y, std::size_t first, std::size_t step, std::span<const std::uint8_t> rgba) override {
+    ASSERT_LT(y, Picture.Height);
+    for (std::size_t i = 0, x = first; i < rgba.size() / 4; ++i, x += step) {
+      ASSERT_LT(x, Picture.Width);
+      std::copy_n(rgba.data() + i * 4, 4, Picture.Pixels.data() + (y * Picture.Width + x) * 4);
+    }
+  }
+  RgbaPicture Picture;
+};
+
+RgbaPicture DecodeBmp(std::span<const std::uint8_t> file, std::size_t maxPixels) {
+  WholePicture picture;
+  ReadBmp(MemoryBytes(file), maxPixels, picture);
+  return std::move(picture.Picture);
+}
 
 void Put(Bytes& out, std::uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
@@ -218,6 +241,7 @@ struct RefusalCase {
   const char* Name;
   Bytes File;
   const char* Reason;
+  bool Unsupported = false;  // rather than damaged
 };
 
 Bytes Changed(BmpParts parts, void (*change)(BmpParts&)) {
@@ -235,13 +259,13 @@ TEST(DecodeBmpTest, RefusesWhatItCannotRead) {
       {"a PNG", {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13}, "not a BMP"},
       {"a header cut short", {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 0}, "ends inside its header"},
       {"60000 x 60000", huge, "60000 x 60000"},
-      {"a 20-byte header", Changed(plain, [](BmpParts& p) { p.HeaderSize = 20; }), "header of 20 bytes"},
+      {"a 20-byte header", Changed(plain, [](BmpParts& p) { p.HeaderSize = 20; }), "header of 20 bytes", true},
       {"a negative width", Changed(plain, [](BmpParts& p) { p.Width = -2; }), "negative width"},
-      {"64 bits", Changed(plain, [](BmpParts& p) { p.BitCount = 64; }), "64 bits"},
-      {"0 bits", Changed(plain, [](BmpParts& p) { p.BitCount = 0; }), "0 bits"},
-      {"JPEG inside", Changed(plain, [](BmpParts& p) { p.Compression = 4; }), "JPEG or PNG"},
-      {"an unknown compression", Changed(plain, [](BmpParts& p) { p.Compression = 9; }), "compression 9"},
-      {"RLE8 of 24 bits", Changed(plain, [](BmpParts& p) { p.Compression = 1; }), "24 bits"},
+      {"64 bits", Changed(plain, [](BmpParts& p) { p.BitCount = 64; }), "64 bits", true},
+      {"0 bits", Changed(plain, [](BmpParts& p) { p.BitCount = 0; }), "0 bits", true},
+      {"JPEG inside", Changed(plain, [](BmpParts& p) { p.Compression = 4; }), "JPEG or PNG", true},
+      {"an unknown compression", Changed(plain, [](BmpParts& p) { p.Compression = 9; }), "compression 9", true},
+      {"RLE8 of 24 bits", Changed(plain, [](BmpParts& p) { p.Compression = 1; }), "24 bits", true},
       {"RLE top-down", Changed(DecodeCases[14].Parts, [](BmpParts& p) { p.Height = -2; }), "top-down"},
       {"RLE without its end", Changed(DecodeCases[14].Parts, [](BmpParts& p) { p.Pixels.resize(8); }),
        "ends inside its compressed pixels"},
@@ -261,6 +285,7 @@ TEST(DecodeBmpTest, RefusesWhatItCannotRead) {
       ADD_FAILURE() << c.Name << " was decoded";
     } catch (const PictureError& error) {
       EXPECT_NE(std::string(error.what()).find(c.Reason), std::string::npos) << c.Name << ": " << error.what();
+      EXPECT_EQ(dynamic_cast<const UnsupportedPicture*>(&error) != nullptr, c.Unsupported) << c.Name;
     }
   }
 }

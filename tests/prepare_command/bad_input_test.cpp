@@ -9,14 +9,16 @@
 #include <vector>
 
 #include "tests/support/bmp_builder.h"
+#include "tests/support/large_pictures.h"
 #include "tests/support/run_program.h"
 
 namespace {
 
-RunResult Prepare(const TempFolder& folder, const std::string& input) {
+RunResult Prepare(const TempFolder& folder, const std::string& input, std::vector<std::string> options = {}) {
   RunOptions english;
   english.Locale = {{"LANG", "C.UTF-8"}, {"LC_MESSAGES", ""}};
-  return RunProgram({TALVORIN_PREPARE_EXECUTABLE, input, "-o", "out.bmp"}, folder.Path(), english);
+  options.insert(options.begin(), {TALVORIN_PREPARE_EXECUTABLE, input, "-o", "out.bmp"});
+  return RunProgram(options, folder.Path(), english);
 }
 
 std::string Made(const TempFolder& folder, const std::vector<std::string>& arguments, const std::string& name) {
@@ -26,24 +28,6 @@ std::string Made(const TempFolder& folder, const std::vector<std::string>& argum
   EXPECT_EQ(RunProgram(words, folder.Path()).ExitStatus, 0);
   // ImageMagick's "BMP3:name" writes "name".
   return folder.Read(name.substr(name.find(':') + 1)).value_or("");
-}
-
-std::uint32_t Crc32(std::string_view bytes) {
-  std::uint32_t crc = 0xFFFFFFFF;
-  for (const char byte : bytes) {
-    crc ^= static_cast<std::uint8_t>(byte);
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
-  }
-  return ~crc;
-}
-
-std::string BigEndian(std::uint32_t value) {
-  return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
-          static_cast<char>(value)};
-}
-
-std::string PngChunk(const std::string& type, const std::string& data) {
-  return BigEndian(static_cast<std::uint32_t>(data.size())) + type + data + BigEndian(Crc32(type + data));
 }
 
 // A PNG whose header claims 60000 x 60000 RGBA pixels, with a few bytes of
@@ -140,5 +124,55 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"HugeGifScreen", Bytes(HugeGif()),
                 "in: picture too large to decode safely (65535 x 65535 pixels, more than 100000000)"},
         BadCase{"AFolder", [](const TempFolder& f) { mkdir((f / "in").c_str(), 0755); }, "in: not a regular file"}));
+
+// 10000 x 10000 pictures, small files: memory follows the result, not the
+// picture, so each is converted within 64 MiB, the file included, or
+// refused before its pixels are decoded.
+struct LargeCase {
+  const char* name;
+  std::function<void(const TempFolder&)> make;  // makes "in"
+  std::vector<std::string> options;
+  std::string refusal{};  // empty when it converts
+};
+void PrintTo(const LargeCase& c, std::ostream* os) { *os << c.name; }
+
+// A 10000 x 10000 picture that the encoders make in a process of their own,
+// whose memory the tool's peak then never includes.
+std::function<void(const TempFolder&)> Encoded(std::string kind) {
+  return [=](const TempFolder& folder) {
+    const std::string side = std::to_string(LargeSide);
+    ASSERT_EQ(RunProgram({MAKE_LARGE_PICTURE, kind, side, side, "in"}, folder.Path()).ExitStatus, 0);
+  };
+}
+
+class HugeClaims : public testing::TestWithParam<LargeCase> {};
+
+TEST_P(HugeClaims, TakeLittleMemory) {
+  const LargeCase& c = GetParam();
+  const TempFolder folder;
+  c.make(folder);
+  const RunResult run = Prepare(folder, "in", c.options);
+  EXPECT_LT(run.PeakKilobytes, 64 * 1024);
+  if (c.refusal.empty()) {
+    EXPECT_EQ(run.ExitStatus, 0) << run.Errors;
+    EXPECT_TRUE(folder.Read("out.bmp"));
+  } else {
+    EXPECT_EQ(run.ExitStatus, 1);
+    EXPECT_EQ(run.Errors, c.refusal);
+  }
+}
+
+const std::vector<std::string> Small = {"--size", "128x64"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HugeClaims,
+    testing::Values(LargeCase{"Rle8Bmp", Bytes(LargeRle8Bmp()), Small}, LargeCase{"Png", Encoded("png"), Small},
+                    LargeCase{"InterlacedPng", Encoded("interlaced-png"), Small},
+                    LargeCase{"LossyWebp", Encoded("lossy-webp"), Small,
+                              "in: picture too large to decode safely (10000 x 10000 pixels, more than 12000000)\n"},
+                    LargeCase{"LosslessWebpHeader", Bytes(LargeLosslessWebpHeader()), Small,
+                              "in: picture too large to decode safely (10000 x 10000 pixels, more than 4000000)\n"},
+                    LargeCase{"GifScreen", Bytes(GifOfLargeScreen()), Small},
+                    LargeCase{"JpegUnscaled", Encoded("grey-jpeg"), {"--scale", "none"}}));
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(JpegFileOrientation, ReadsTheExifBlocksBeforeThePictureData) {
       {"an orientation out of range", Jpeg({ExifSegment(9), PictureData}), 1},
       {"only the start of image", Jpeg({}), 1},
   };
-  for (const auto& c : cases) EXPECT_EQ(JpegFileOrientation(c.File), c.Expected) << c.Case;
+  for (const auto& c : cases) EXPECT_EQ(JpegFileOrientation(MemoryBytes(c.File)), c.Expected) << c.Case;
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/bmp_builder.h"
 #include "tests/support/checkerboard.h"
+#include "tests/support/large_pictures.h"
 #include "tests/support/run_program.h"
 #include "tests/support/sjis.h"
 
@@ -104,6 +106,149 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"Bmp24Bit", {"BMP3:rgb.bmp"}},
         FormatCase{"Bmp8BitPalette", {"-type", "Palette", "BMP3:palette.bmp"}},
         FormatCase{"BmpAlpha", {"-transparent", "white", "BMP:alpha.bmp"}}));
+
+// An 8 x 4 APNG whose default image is white and whose animation's first
+// frame is black; the chunks between the header and the end are given.
+std::string Apng(const std::string& chunks) {
+  const std::string header = BigEndian(8) + BigEndian(4) + std::string("\x08\x00\x00\x00\x00", 5);
+  return PngSignature() + PngChunk("IHDR", header) + PngChunk("acTL", BigEndian(1) + BigEndian(0)) + chunks +
+         PngChunk("IEND", "");
+}
+
+// A frame control: its number, size and place, then delays, disposal and blending.
+std::string FrameControl(std::uint32_t number, std::uint32_t width, std::uint32_t height, std::uint32_t left) {
+  return PngChunk("fcTL", BigEndian(number) + BigEndian(width) + BigEndian(height) + BigEndian(left) + BigEndian(0) +
+                              std::string("\x00\x01\x00\x0a\x00\x00", 6));
+}
+
+const std::string WhiteData = PngChunk("IDAT", GreyPngData(8, 4, 255));
+const std::string BlackFrameData = PngChunk("fdAT", BigEndian(1) + GreyPngData(8, 4, 0));
+
+struct BrowserCase {
+  const char* name;
+  std::string (*make)(const TempFolder&);  // the file's bytes
+  bool black;                              // what browsers show, else white
+  const char* size = "8x4";
+};
+void PrintTo(const BrowserCase& c, std::ostream* os) { *os << c.name; }
+
+class ReadAsBrowsersRead : public testing::TestWithParam<BrowserCase> {};
+
+// Each picture gives the BMP of a plain picture of what browsers show.
+TEST_P(ReadAsBrowsersRead, GiveWhatBrowsersShow) {
+  const BrowserCase& c = GetParam();
+  const TempFolder folder;
+  Magick(folder, {"-size", c.size, c.black ? "xc:black" : "xc:white", "PNG24:seen.png"});
+  folder.Write("in", c.make(folder));
+  ASSERT_EQ(Prepare(folder, {"seen.png", "--threshold", "128", "-o", "seen.bmp"}).ExitStatus, 0);
+  const RunResult run = Prepare(folder, {"in", "--threshold", "128", "-o", "in.bmp"});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
+  EXPECT_EQ(folder.Read("in.bmp"), folder.Read("seen.bmp"));
+}
+
+std::string FromHex(const std::string& hex) {
+  std::string bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  return bytes;
+}
+
+// A 4 x 1 GIF with no colour table at all, its indices 0, 1, 2 and 3.
+const std::string GifWithoutColours = FromHex("474946383961040001007000002c000000000400010000020344a815003b");
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadAsBrowsersRead,
+    testing::Values(
+        BrowserCase{"ApngFirstFrameAfterTheDefaultImage",
+                    [](const TempFolder&) { return Apng(WhiteData + FrameControl(0, 8, 4, 0) + BlackFrameData); },
+                    true},
+        BrowserCase{"ApngWhoseDefaultImageIsTheFirstFrame",
+                    [](const TempFolder&) {
+                      return Apng(FrameControl(0, 8, 4, 0) + WhiteData + FrameControl(1, 8, 4, 0) +
+                                  PngChunk("fdAT", BigEndian(2) + GreyPngData(8, 4, 0)));
+                    },
+                    false},
+        BrowserCase{"ApngWhoseFirstFrameDoesNotCoverThePicture",
+                    [](const TempFolder&) { return Apng(WhiteData + FrameControl(0, 4, 4, 4) + BlackFrameData); },
+                    false},
+        BrowserCase{"PngWithoutItsEnd",
+                    [](const TempFolder&) {
+                      return PngSignature() +
+                             PngChunk("IHDR", BigEndian(8) + BigEndian(4) + std::string("\x08\x00\x00\x00\x00", 5)) +
+                             PngChunk("IDAT", GreyPngData(8, 4, 0));
+                    },
+                    true},
+        BrowserCase{"AnimatedWebp",
+                    [](const TempFolder& folder) {
+                      Magick(folder, {"-size", "8x4", "xc:black", "-size", "8x4", "xc:white", "-loop", "0", "-define",
+                                      "webp:lossless=true", "animated.webp"});
+                      return folder.Read("animated.webp").value_or("");
+                    },
+                    true},
+        BrowserCase{"GifWithoutAColourTable", [](const TempFolder&) { return GifWithoutColours; }, true, "4x1"}));
+
+// A GIF that ends anywhere after its first frame's last pixel gives that
+// frame, as browsers show it; one that ends before is refused.
+TEST(ReadAsBrowsersRead, GifEndingAfterItsFirstFramesPixels) {
+  // 4 x 1: black, white, white, black, then the end code and codes that
+  // nothing reads, all in one data block of seven bytes from offset 37.
+  const std::string codes = std::string("\x04\x00\x01\x04\x01\x00\x05", 7) + std::string(10, '\0');
+  const std::string whole = std::string("GIF89a\x04\x00\x01\x00\x81\x00\x00", 13) +
+                            std::string("\x00\x00\x00\xff\xff\xff\x00\x00\x00\x00\x00\x00", 12) +
+                            std::string(",\x00\x00\x00\x00\x04\x00\x01\x00\x00", 10) + GifImageData(2, 3, codes) + ";";
+  const TempFolder folder;
+  folder.Write("whole.gif", whole);
+  ASSERT_EQ(Prepare(folder, {"whole.gif", "--threshold", "128"}).ExitStatus, 0);
+  // The last pixel's code ends in the block's third byte.
+  for (const std::size_t size : {whole.size() - 1, whole.size() - 2, std::size_t{40}}) {
+    folder.Write("cut.gif", whole.substr(0, size));
+    const RunResult run = Prepare(folder, {"cut.gif", "--threshold", "128"});
+    EXPECT_EQ(run.ExitStatus, 0) << size << ": " << run.Errors;
+    EXPECT_EQ(folder.Read("cut.bmp"), folder.Read("whole.bmp")) << size;
+  }
+  folder.Write("short.gif", whole.substr(0, 39));
+  const RunResult run = Prepare(folder, {"short.gif"});
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_EQ(run.Errors.rfind("short.gif: corrupt or truncated picture (GIF: ", 0), 0u) << run.Errors;
+}
+
+// The same pixels stored two ways give the same bytes, whichever order the
+// decoder hands them over in: noise with alpha, reduced and dithered, so
+// that every grey level counts.
+TEST(PictureFormats, SamePixelsGiveTheSameBytesHoweverStored) {
+  const TempFolder folder;
+  Magick(folder, {"-size",          "97x61",       "-seed",          "4",
+                  "plasma:fractal", "(",           "-size",          "97x61",
+                  "-seed",          "5",           "plasma:fractal", "-colorspace",
+                  "Gray",           ")",           "-alpha",         "off",
+                  "-compose",       "CopyOpacity", "-composite",     "PNG32:noise.png"});
+  Magick(folder, {"noise.png", "-alpha", "off", "-colors", "200", "PNG24:opaque.png"});
+  const struct {
+    const char* Plain;
+    const char* Other;
+    std::vector<std::string> Make;  // convert's arguments making Other from Plain
+  } pairs[] = {
+      {"noise.png", "interlaced.png", {"-interlace", "PNG", "PNG32:interlaced.png"}},
+      {"opaque.png", "plain.gif", {"plain.gif"}},
+      {"plain.gif", "interlaced.gif", {"-interlace", "GIF", "interlaced.gif"}},
+      {"opaque.png", "rle8.bmp", {"-compress", "RLE", "BMP3:rle8.bmp"}},
+      {"noise.png", "lossless.webp", {"-define", "webp:lossless=true", "-define", "webp:exact=true", "lossless.webp"}},
+  };
+  for (const auto& pair : pairs) {
+    std::vector<std::string> make = pair.Make;
+    make.insert(make.begin(), pair.Plain);
+    Magick(folder, make);
+    for (const std::vector<std::string>& options : {std::vector<std::string>{"--size", "40x30", "--dither", "atkinson"},
+                                                    {"--size", "150x90", "--rotate", "90", "--background", "black"}}) {
+      std::vector<std::string> plain{pair.Plain, "-o", "plain.bmp"}, other{pair.Other, "-o", "other.bmp"};
+      plain.insert(plain.end(), options.begin(), options.end());
+      other.insert(other.end(), options.begin(), options.end());
+      ASSERT_EQ(Prepare(folder, plain).ExitStatus, 0) << pair.Plain;
+      ASSERT_EQ(Prepare(folder, other).ExitStatus, 0) << pair.Other;
+      EXPECT_EQ(folder.Read("other.bmp"), folder.Read("plain.bmp")) << pair.Other << " " << options[1];
+    }
+  }
+}
 
 // 16-bit samples are cut to their high byte, as browsers do: 0x10FF is 16
 // (below 17, black), where rounding would give 17 (white).
@@ -316,6 +461,31 @@ INSTANTIATE_TEST_SUITE_P(
         OutputMessageCase{"ja_JP.SJIS", "no/out.bmp", Sjis("no/out.bmp: 書き込めません (フォルダがありません)\n")},
         OutputMessageCase{"C", "out.bmp", "out.bmp: cannot write (permission denied)\n"},
         OutputMessageCase{"ja_JP.UTF-8", "out.bmp", "out.bmp: 書き込めません (アクセスが拒否されました)\n"}));
+
+// A file this reader cannot take is told apart from a damaged one, in
+// either language.
+TEST(Messages, TellAnUnsupportedPictureFromADamagedOne) {
+  const TempFolder folder;
+  folder.Write("rle24.bmp", MakeBmp({.BitCount = 24, .Palette = {}, .Compression = 1}));
+  folder.Write("cut.bmp", MakeBmp({.Width = 64, .Height = 64}).substr(0, 100));
+  folder.Write("bad.png", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(40, 'x'));
+  const struct {
+    const char* File;
+    const char* English;
+    const char* Japanese;
+  } cases[] = {
+      {"rle24.bmp", "rle24.bmp: unsupported picture (", "rle24.bmp: 対応していない画像です ("},
+      {"cut.bmp", "cut.bmp: corrupt or truncated picture (", "cut.bmp: 画像が壊れているか途中で切れています ("},
+      {"bad.png", "bad.png: corrupt or truncated picture (", "bad.png: 画像が壊れているか途中で切れています ("},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [locale, expected] : {std::pair{"C.UTF-8", c.English}, std::pair{"ja_JP.UTF-8", c.Japanese}}) {
+      const RunResult run = Prepare(folder, {c.File}, InLocale(locale));
+      EXPECT_EQ(run.ExitStatus, 1) << c.File;
+      EXPECT_EQ(run.Errors.rfind(expected, 0), 0u) << locale << ": " << run.Errors;
+    }
+  }
+}
 
 TEST(Messages, HelpAndVersionGoToStandardOutput) {
   const TempFolder folder;

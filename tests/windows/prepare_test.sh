@@ -111,6 +111,15 @@ if chattr +i readonly.bmp 2>/dev/null; then
 else
   echo "SKIP: no immutable files here (chattr +i), so no read-only output is tried"
 fi
+# An unsupported BMP (compression 9) is told from a damaged one, in English
+# and in the caller's Japanese (CP932).
+/usr/bin/python3 -c 'b = bytearray(open("true.bmp", "rb").read()); b[30] = 9; open("unsupported.bmp", "wb").write(b)'
+message=$(LC_ALL=C wine "$windows" unsupported.bmp -o out.bmp </dev/null 2>&1 >/dev/null || true)
+[[ $message == *"unsupported picture (the BMP compression 9 is not supported)"* ]] ||
+  fail "unsupported.bmp: not refused as unsupported: $message"
+message=$(wine "$windows" unsupported.bmp -o out.bmp </dev/null 2>&1 >/dev/null | iconv -f CP932 -t UTF-8 || true)
+[[ $message == *"対応していない画像です"* ]] || fail "unsupported.bmp: not refused as unsupported in Japanese"
+rm -f out.bmp
 
 ((failures == 0)) || exit 1
 echo "talvorin-prepare.exe: all cases passed"

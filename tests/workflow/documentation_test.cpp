@@ -126,8 +126,8 @@ TEST(DocumentationTest, TheSetUpIsTwoCommandsBuildingThenTesting) {
   const std::vector<std::string> commands =
       SectionCommands(ReadFile(Source + "/README.md").value_or(""), "Set-up (Debian, as root)");
   ASSERT_EQ(commands.size(), 2u);
-  for (const char* part : {"apt-get update && apt-get install",
-                           "libpng-dev libjpeg-dev libgif-dev libwebp-dev libfreetype-dev", "./talvorin logo.bmp"}) {
+  for (const char* part : {"apt-get update && apt-get install", "libpng-dev libjpeg-dev libwebp-dev libfreetype-dev",
+                           "./talvorin logo.bmp"}) {
     EXPECT_NE(commands[0].find(part), std::string::npos) << part;
   }
   EXPECT_EQ(commands[0].find('\n'), std::string::npos);
