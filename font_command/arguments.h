@@ -1,0 +1,34 @@
+#pragma once
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+enum class FontAction { Make, Help, Version, Refuse };
+
+struct CodePointRange {
+  char32_t First = 0;
+  char32_t Last = 0;
+};
+
+struct FontArguments {
+  FontAction Action = FontAction::Refuse;
+  std::vector<std::string> Fonts;
+  int Size = 0;
+  std::vector<std::string> Chars;      // --chars, each UTF-8
+  std::vector<std::string> CharsFrom;  // --chars-from files
+  std::vector<CodePointRange> Ranges;
+  std::optional<std::string> Name;
+  std::optional<std::string> Output;  // -o FILE
+  bool Strict = false;
+  // Why a command line was refused: one line.
+  std::string Refusal;
+};
+
+// Reads the command's arguments, the program name not included. Options
+// and fonts may come in any order; "--" ends the options, and a value may
+// follow its option after "=".
+FontArguments ReadFontArguments(std::span<const std::string> arguments);
+
+// The lines of --help.
+std::vector<std::string> FontUsage();

@@ -1,0 +1,141 @@
+#include "font_command/run.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+
+#include "font/characters.h"
+#include "font/font_table.h"
+#include "font/render.h"
+#include "font_command/arguments.h"
+#include "font_command/header_text.h"
+#include "font_command/output_name.h"
+
+namespace {
+
+constexpr std::string_view Program = "talvorin-font: ";
+
+std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// The characters the arguments choose, and warnings about what was skipped.
+TakenCharacters ChosenCharacters(const FontArguments& arguments, const FileReader& read) {
+  TakenCharacters chosen;
+  const auto take = [&](const std::vector<char32_t>& characters) {
+    chosen.Characters.insert(chosen.Characters.end(), characters.begin(), characters.end());
+  };
+  for (const std::string& text : arguments.Chars) take(TextCharacters(text));
+  for (const std::string& file : arguments.CharsFrom) {
+    const std::string text = Text(read(file));
+    try {
+      if (IsSourceFileName(file)) {
+        TakenCharacters literals = LiteralCharacters(text);
+        take(literals.Characters);
+        for (const std::string& warning : literals.Warnings) chosen.Warnings.push_back(file + ": " + warning);
+      } else {
+        take(TextCharacters(text));
+      }
+    } catch (const TextError& error) {
+      throw TextError(file + ": " + error.what());
+    }
+  }
+  for (const CodePointRange& range : arguments.Ranges) {
+    for (char32_t character = range.First; character <= range.Last; ++character) {
+      chosen.Characters.push_back(character);
+    }
+  }
+  if (arguments.Chars.empty() && arguments.CharsFrom.empty() && arguments.Ranges.empty()) {
+    for (char32_t character = 0x20; character <= 0x7E; ++character) chosen.Characters.push_back(character);
+  }
+  std::erase_if(chosen.Characters, [](char32_t character) { return !IsGlyphCharacter(character); });
+  return chosen;
+}
+
+// One line naming the characters, as U+XXXX and the character itself.
+std::string MissingLine(const std::vector<char32_t>& missing) {
+  std::string line = std::string(Program) + std::to_string(missing.size()) +
+                     (missing.size() == 1 ? " character is" : " characters are") + " in none of the fonts:";
+  for (char32_t character : missing) {
+    char name[16];
+    std::snprintf(name, sizeof name, " U+%04X ", static_cast<unsigned>(character));
+    line += name + Utf8(character);
+  }
+  return line;
+}
+
+FontOutcome Failed(std::string message) {
+  FontOutcome outcome;
+  outcome.Messages.push_back(std::string(Program) + message);
+  return outcome;
+}
+
+}  // namespace
+
+FontOutcome RunFont(std::span<const std::string> argumentList, const FileReader& read) {
+  const FontArguments arguments = ReadFontArguments(argumentList);
+  FontOutcome outcome;
+  switch (arguments.Action) {
+    case FontAction::Refuse:
+      outcome.Status = 2;
+      outcome.Messages = {std::string(Program) + arguments.Refusal, FontUsage().front(),
+                          "Try talvorin-font --help for the options."};
+      return outcome;
+    case FontAction::Help:
+      outcome.Status = 0;
+      outcome.Messages = FontUsage();
+      return outcome;
+    case FontAction::Version:
+      outcome.Status = 0;
+      outcome.Messages = {"talvorin-font " TALVORIN_VERSION};
+      return outcome;
+    case FontAction::Make:
+      break;
+  }
+  for (const std::string& text : arguments.Chars) {
+    try {
+      TextCharacters(text);
+    } catch (const TextError&) {
+      outcome.Status = 2;
+      outcome.Messages = {std::string(Program) + "--chars wants UTF-8 text"};
+      return outcome;
+    }
+  }
+
+  try {
+    const TakenCharacters chosen = ChosenCharacters(arguments, read);
+    std::vector<FontFile> fonts;
+    for (const std::string& font : arguments.Fonts) fonts.push_back({font, read(font)});
+    const RenderedCharacters rendered = RenderCharacters(fonts, arguments.Size, chosen.Characters);
+    for (const std::string& warning : chosen.Warnings) outcome.Messages.push_back(std::string(Program) + warning);
+    if (!rendered.Missing.empty()) outcome.Messages.push_back(MissingLine(rendered.Missing));
+    if (arguments.Strict && !rendered.Missing.empty()) return outcome;
+
+    std::vector<std::uint8_t> table;
+    try {
+      table = FontTable(rendered.Set);
+    } catch (const std::invalid_argument& error) {
+      return Failed(arguments.Fonts.front() + ": a glyph the font table cannot hold at " +
+                    std::to_string(arguments.Size) + " px (" + error.what() + ")");
+    }
+    outcome.OutputName = arguments.Output.value_or(DefaultHeaderName(arguments.Fonts.front(), arguments.Size));
+    const std::string name = arguments.Name.value_or(ArrayNameFor(outcome.OutputName));
+    std::string fontNames;
+    for (const std::string& font : arguments.Fonts) {
+      const std::size_t slash = font.find_last_of('/');
+      fontNames += (fontNames.empty() ? "" : ", ") + font.substr(slash == std::string::npos ? 0 : slash + 1);
+    }
+    outcome.Header = FontHeaderText(name,
+                                    fontNames + " at " + std::to_string(arguments.Size) + " px, " +
+                                        std::to_string(rendered.Set.Glyphs.size()) + " characters",
+                                    table);
+    outcome.Inputs = arguments.Fonts;
+    outcome.Inputs.insert(outcome.Inputs.end(), arguments.CharsFrom.begin(), arguments.CharsFrom.end());
+    outcome.Status = 0;
+  } catch (const UnreadableFile& error) {
+    return Failed(error.what());
+  } catch (const TextError& error) {
+    return Failed(error.what());
+  } catch (const FontError& error) {
+    return Failed(error.what());
+  }
+  return outcome;
+}

@@ -1,0 +1,128 @@
+// Glyph sets written as font tables and read back by the tests' own reader.
+#include "font/font_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+#include "table_reader.h"
+
+namespace {
+
+// A glyph whose pixels follow a pattern seeded by its code point, so that
+// different glyphs differ.
+FontGlyph Patterned(char32_t code, int width, int height, int left = 0, int top = 0, int advance = 8) {
+  FontGlyph glyph{code, width, height, left, top, advance, {}};
+  for (int i = 0; i < width * height; ++i) glyph.Pixels.push_back(((i * 7 + code) % 3) == 0);
+  return glyph;
+}
+
+void ExpectReadBack(const GlyphSet& set) {
+  const std::vector<std::uint8_t> table = FontTable(set);
+  const TableReader reader(table);
+  EXPECT_EQ(reader.LineHeight(), set.LineHeight);
+  EXPECT_EQ(reader.Ascent(), set.Ascent);
+  std::vector<char32_t> codes;
+  std::set<char32_t> held;
+  for (const FontGlyph& glyph : set.Glyphs) {
+    codes.push_back(glyph.CodePoint);
+    held.insert(glyph.CodePoint);
+  }
+  EXPECT_EQ(reader.CodePoints(), codes);
+  for (const FontGlyph& glyph : set.Glyphs) {
+    SCOPED_TRACE(static_cast<unsigned>(glyph.CodePoint));
+    const auto found = reader.Find(glyph.CodePoint);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->Width, glyph.Width);
+    EXPECT_EQ(found->Height, glyph.Height);
+    EXPECT_EQ(found->Left, glyph.Left);
+    EXPECT_EQ(found->Top, glyph.Top);
+    EXPECT_EQ(found->Advance, glyph.Advance);
+    EXPECT_EQ(found->Pixels, glyph.Pixels);
+    for (char32_t near : {glyph.CodePoint - 1, glyph.CodePoint + 1}) {
+      if (!held.contains(near) && near <= 0x10FFFF) {
+        EXPECT_FALSE(reader.Find(near)) << static_cast<unsigned>(near);
+      }
+    }
+  }
+}
+
+TEST(FontTableTest, GlyphsReadBackAcrossBlocksGapsAndPlanes) {
+  GlyphSet set{24, 18, {}};
+  // A run longer than a block, an empty glyph, negative offsets, three bands.
+  set.Glyphs.push_back({0x20, 0, 0, 0, 0, 4, {}});
+  for (char32_t code = 0x21; code < 0x21 + 20; ++code) set.Glyphs.push_back(Patterned(code, 5, 7, -1, 3, 6));
+  // Gaps of 255 (same block) and 256 (a new block).
+  set.Glyphs.push_back(Patterned(0x300, 9, 20, 2, 4, 10));
+  set.Glyphs.push_back(Patterned(0x3FF, 9, 20, 2, 4, 10));
+  set.Glyphs.push_back(Patterned(0x4FF, 1, 1, -128, 23, 0));
+  set.Glyphs.push_back(Patterned(0xFFFF, 3, 3));
+  set.Glyphs.push_back(Patterned(0x1F600, 16, 16, 0, 2, 17));
+  set.Glyphs.push_back(Patterned(0x10FFFF, 255, 24, 127, 0, 255));
+  ExpectReadBack(set);
+}
+
+TEST(FontTableTest, ManyClassesWidenTheGlyphEntries) {
+  GlyphSet set{16, 12, {}};
+  char32_t code = 0x4E00;
+  for (int width = 1; width <= 20; ++width) {
+    for (int height = 1; height <= 15; ++height) set.Glyphs.push_back(Patterned(code++ * 3, width, height));
+  }
+  const std::vector<std::uint8_t> table = FontTable(set);
+  EXPECT_EQ(table[3], 3);
+  ExpectReadBack(set);
+}
+
+TEST(FontTableTest, IdenticalGlyphsShareABitmapWhereThatPays) {
+  GlyphSet set{16, 14, {}};
+  FontGlyph wave = Patterned(0x301C, 15, 6, 0, 5, 16);
+  set.Glyphs.push_back(wave);
+  set.Glyphs.push_back(Patterned(0x4E00, 15, 2, 0, 7, 16));
+  wave.CodePoint = 0xFF5E;
+  set.Glyphs.push_back(wave);
+  // One pixel is cheaper stored twice than shared.
+  FontGlyph dot = Patterned(0x2E, 1, 1, 0, 13, 4);
+  dot.Pixels = {1};
+  set.Glyphs.insert(set.Glyphs.begin(), dot);
+  dot.CodePoint = 0xFF0E;
+  set.Glyphs.insert(set.Glyphs.end() - 1, dot);
+  const std::vector<std::uint8_t> table = FontTable(set);
+  EXPECT_EQ(table[6] | table[7] << 8, 1) << "aliases";
+  ExpectReadBack(set);
+}
+
+TEST(FontTableTest, AnEmptySetIsAHeaderOnly) {
+  const GlyphSet set{8, 6, {}};
+  const std::vector<std::uint8_t> table = FontTable(set);
+  EXPECT_EQ(table, (std::vector<std::uint8_t>{1, 8, 6, 2, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_FALSE(TableReader(table).Find(0x41));
+}
+
+TEST(FontTableTest, RefusesWhatTheLayoutCannotHold) {
+  const FontGlyph good = Patterned(0x41, 4, 4, 0, 0, 5);
+  struct Case {
+    const char* What;
+    FontGlyph Glyph;
+    int LineHeight = 8;
+  };
+  FontGlyph wide = Patterned(0x41, 256, 1), tall = Patterned(0x41, 1, 9), far = good, back = good, below = good,
+            beyond = good, advance = good, pixels = good;
+  far.Left = 128;
+  back.Left = -129;
+  below.Top = 5;
+  beyond.CodePoint = 0x110000;
+  advance.Advance = 256;
+  pixels.Pixels.pop_back();
+  const Case cases[] = {{"ink box over 255", wide, 8}, {"outside the line", tall, 8}, {"left 128", far, 8},
+                        {"left -129", back, 8},        {"below the line", below, 8},  {"beyond U+10FFFF", beyond, 8},
+                        {"advance 256", advance, 8},   {"pixels short", pixels, 8},   {"line 256", good, 256}};
+  for (const Case& c : cases) {
+    EXPECT_THROW(FontTable(GlyphSet{c.LineHeight, 6, {c.Glyph}}), std::invalid_argument) << c.What;
+  }
+  EXPECT_THROW(FontTable(GlyphSet{8, 6, {good, good}}), std::invalid_argument) << "code points repeated";
+}
+
+}  // namespace
