@@ -16,6 +16,13 @@ if(TARGET talvorin-prepare)
   install(TARGETS talvorin-prepare EXPORT talvorinTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
+# talvorin-font (Linux only), as talvorin::font in the CMake package, which
+# talvorin_add_font() runs.
+if(TARGET talvorin-font)
+  set_target_properties(talvorin-font PROPERTIES EXPORT_NAME font)
+  install(TARGETS talvorin-font EXPORT talvorinTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
 # The drawing header, as talvorin::draw in the CMake package.
 set_target_properties(talvorin_draw PROPERTIES EXPORT_NAME draw)
 install(TARGETS talvorin_draw EXPORT talvorinTargets)
@@ -63,6 +70,7 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/talvorinConfigVersi
 install(FILES
   cmake/package/talvorinConfig.cmake
   cmake/package/TalvorinAddImage.cmake
+  cmake/package/TalvorinAddFont.cmake
   cmake/package/talvorin_convert.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/talvorinConfigVersion.cmake
   DESTINATION ${talvorin_package_dir})
