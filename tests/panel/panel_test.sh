@@ -4,13 +4,17 @@
 # (run in QEMU, its screen captured through QMP), and compares every panel
 # pixel with the BMP as Pillow decodes it. A byte corrupted on its way to
 # the firmware must make that comparison fail.
+# Then the text sketch, its fonts made by talvorin-font, against FreeType's
+# own rendering of its strings; a corrupted glyph must fail that check too.
 # Usage: tests/panel/panel_test.sh TALVORIN WORK_DIR
 # WORK_DIR keeps the compiled Arduino core between runs (arduino-cache/).
+# TALVORIN_FONT names talvorin-font, by default the one beside TALVORIN.
 set -euo pipefail
 talvorin=$(realpath "${TALVORIN_COMMAND:-${1:?usage: $0 TALVORIN WORK_DIR}}")
 work=$(realpath -m "${2:?usage: $0 TALVORIN WORK_DIR}")
 here=$(cd "$(dirname "$0")" && pwd)
 examples=$here/../../examples
+export TALVORIN_FONT=${TALVORIN_FONT:-$(dirname "$talvorin")/talvorin-font}
 # Debian's Python, which has Pillow.
 python=${PYTHON:-/usr/bin/python3}
 export TALVORIN_ARDUINO_CACHE=$work/arduino-cache
@@ -118,4 +122,47 @@ sys.stdout.write(text[:value.start()] + "0x%02X" % (int(value.group(), 16) ^ 0xF
     echo "$name-corrupted: the check failed, as it should: $(cat "$folder/check.log")"
   fi
 done
+# The text sketch: its two lines, as the sketch places them, rendered by
+# FreeType. The fonts' characters are those of the sketch's literals.
+text_sketch=$examples/arduino-ssd1306-text/arduino-ssd1306-text.ino
+check_text() { # folder, panel height
+  local middle=$(($2 / 2))
+  "$python" "$here/check_text_panel.py" "$1/screen.pnm" 128 "$2" "$text_sketch" \
+    /usr/share/fonts/truetype/misaki/misaki_gothic.ttf 8 $((middle - 12)) "温度 23.5℃" \
+    /usr/share/fonts/X11/misc/b12.pcf.gz 12 "$middle" "Humidity 48%"
+}
+for height in 64 32; do
+  folder=$runs/text$height
+  mkdir -p "$folder"
+  if bash "$examples/arduino-ssd1306-text/build.sh" "$folder/build" "$height" >"$folder/build.log" 2>&1 &&
+    "$runs/simavr_panel" "$folder/build/firmware.elf" "$height" "$folder/screen.pnm" >"$folder/run.log"; then
+    if result=$(check_text "$folder" "$height"); then echo "text$height: $result"; else fail "text$height: $result"; fi
+  else
+    cat "$folder"/*.log
+    fail "text$height: fonts, build or run"
+  fi
+done
+
+# The last byte of the misaki table, in the bitmap of its last glyph (温),
+# flipped: the check must see it.
+folder=$runs/text64-corrupted
+mkdir -p "$folder/build/sketch"
+cp "$runs/text64/build/sketch/"*.h "$folder/build/sketch/"
+"$python" -c 'import re, sys
+text = open(sys.argv[1], encoding="utf-8").read()
+value = list(re.finditer("0x[0-9A-F]{2}", text))[-1]
+open(sys.argv[1], "w", encoding="utf-8").write(
+    text[:value.start()] + "0x%02X" % (int(value.group(), 16) ^ 0xFF) + text[value.end():])' \
+  "$folder/build/sketch/misaki8.h"
+if SKETCH=$text_sketch bash "$examples/arduino-ssd1306/build.sh" - "$folder/build" >"$folder/build.log" &&
+  "$runs/simavr_panel" "$folder/build/firmware.elf" 64 "$folder/screen.pnm" >"$folder/run.log"; then
+  if check_text "$folder" 64 >"$folder/check.log"; then
+    fail "text64-corrupted: the check passed a corrupted font"
+  else
+    echo "text64-corrupted: the check failed, as it should: $(cat "$folder/check.log")"
+  fi
+else
+  cat "$folder"/*.log
+  fail "text64-corrupted: build or run"
+fi
 exit "$failed"
