@@ -200,8 +200,8 @@ static void talvorin_fill(unsigned char *frame, unsigned int frame_width, unsign
    that ends a subpart is not taken, so a NUL always ends the string. */
 static unsigned long talvorin_next_character(const unsigned char **text) {
   const unsigned char *at = *text;
-  unsigned char lead = *at++, low = 0x80, high = 0xBF, more = 0;
-  unsigned long character = lead;
+  unsigned char lead = *at++, low = 0x80, high = 0xBF, more = 0, plane = 0;
+  unsigned int character = lead; /* the low 16 bits; plane holds the rest */
   if (lead >= 0xC2 && lead <= 0xF4) {
     more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
     character = lead & (0x3Fu >> more);
@@ -217,14 +217,17 @@ static unsigned long talvorin_next_character(const unsigned char **text) {
   for (; more != 0; --more) {
     if (*at < low || *at > high) {
       character = 0xFFFD;
+      plane = 0;
       break;
     }
-    character = character << 6 | (*at++ & 0x3Fu);
+    /* 16-bit shifts: cheaper than 32-bit ones on 8-bit MCUs. */
+    plane = (unsigned char)(plane << 6 | (character & 0xFFFFu) >> 10);
+    character = (unsigned int)((character << 6 | (*at++ & 0x3Fu)) & 0xFFFFu);
     low = 0x80;
     high = 0xBF;
   }
   *text = at;
-  return character;
+  return (unsigned long)plane << 16 | character;
 }
 
 /* A little-endian 16-bit number of a font table. */
@@ -246,7 +249,11 @@ static unsigned int talvorin_class_number(const struct talvorin_font *font, cons
 
 /* The table's byte at the 24-bit offset stored at "at". */
 static const unsigned char *talvorin_offset(const struct talvorin_font *font, const unsigned char *at) {
-  return font->table + talvorin_u16(at) + ((unsigned long)TALVORIN_READ_BYTE(at + 2) << 16);
+  const unsigned char *place = font->table + talvorin_u16(at);
+  unsigned char high = TALVORIN_READ_BYTE(at + 2);
+  /* Tables of 64 KB or more; the 32-bit addition is rare. */
+  if (high != 0) place += (unsigned long)high << 16;
+  return place;
 }
 
 /* The metrics of a character's glyph (width, height, left, top, advance)
