@@ -143,6 +143,24 @@ for height in 64 32; do
   fi
 done
 
+# The LM3S811 example's line of text, over a blank 1 x 1 image.
+folder=$runs/lm3s811-text
+mkdir -p "$folder"
+"$python" -c 'import sys; from PIL import Image; Image.new("1", (1, 1), 1).save(sys.argv[1])' "$folder/image.bmp"
+if (cd "$folder" && LC_ALL=C "$talvorin" image.bmp >talvorin.log) &&
+  bash "$examples/lm3s811-oled/build.sh" "$folder/image.c" "$folder/build" --text >"$folder/build.log" 2>&1 &&
+  "$python" "$here/qemu_screen.py" "$folder/build/firmware.elf" "$folder/screen.pnm" 2>"$folder/run.log"; then
+  if result=$("$python" "$here/check_text_panel.py" "$folder/screen.pnm" 96 16 "$examples/lm3s811-oled/main.c" \
+    /usr/share/fonts/truetype/misaki/misaki_gothic.ttf 8 4 "こんにちは LM3S811"); then
+    echo "lm3s811-text: $result"
+  else
+    fail "lm3s811-text: $result"
+  fi
+else
+  cat "$folder"/*.log
+  fail "lm3s811-text: conversion, font, build or run"
+fi
+
 # The last byte of the misaki table, in the bitmap of its last glyph (温),
 # flipped: the check must see it.
 folder=$runs/text64-corrupted
