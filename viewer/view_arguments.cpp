@@ -6,18 +6,20 @@
 
 const char* const ViewUsage =
     "usage: talvorin-view FILE [--full-size] [--pbm OUT.pbm] [--reverse]\n"
-    "                          [--width N] [-I DIR]...\n"
+    "                          [--width N] [-I DIR]... [--text STRING]\n"
     "Shows a file converted by talvorin, or a one-bit BMP as talvorin would\n"
     "convert it, in the terminal: the pixels a display lights as ink, fitted\n"
     "to the terminal's width, inside a frame. In a C file that declares the\n"
     "array, the values are those of its first { ... } initializer, and the\n"
-    "#include lines in it are followed.\n"
+    "#include lines in it are followed. A font header made by talvorin-font\n"
+    "shows every glyph over its code point, or the text of --text.\n"
     "  --full-size    half blocks at full size, however wide the terminal\n"
     "  --pbm OUT.pbm  write a PBM file, lit pixels black, instead of showing it\n"
     "  --reverse      for a BMP: the pixels that talvorin /REV lights\n"
     "  --width N      the file has no MMP header: N columns, 8 rows per band\n"
     "  -I DIR         look for included files in DIR too, after the file's folder\n"
-    "--pbm and --width also take their value after '=' (--pbm=OUT.pbm).\n";
+    "  --text STRING  for a font header: the string drawn with it (\\n: a new line)\n"
+    "--pbm, --width and --text also take their value after '=' (--pbm=OUT.pbm).\n";
 
 namespace {
 
@@ -57,13 +59,15 @@ ViewOptions ReadViewArguments(const std::vector<std::string>& arguments) {
       attached = argument.substr(2);
       argument.resize(2);
     }
-    if (argument == "--pbm" || argument == "--width" || argument == "-I") {
+    if (argument == "--pbm" || argument == "--width" || argument == "-I" || argument == "--text") {
       if (attached ? attached->empty() : i + 1 == arguments.size()) throw ViewError(argument + " needs a value");
       const std::string value = attached ? *attached : arguments[++i];
       if (argument == "--pbm") {
         options.PbmFile = value;
       } else if (argument == "--width") {
         options.Width = WidthValue(value);
+      } else if (argument == "--text") {
+        options.Text = value;
       } else {
         options.IncludeFolders.push_back(value);
       }
