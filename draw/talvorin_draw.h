@@ -96,11 +96,19 @@ unsigned int talvorin_height(const unsigned char *image) {
   return (unsigned int)TALVORIN_READ_BYTE(image + 2) | (unsigned int)TALVORIN_READ_BYTE(image + 3) << 8;
 }
 
+/* GCC and Clang would inline the clipping into the blitter, which makes
+   its loops slower on AVR. */
+#if defined(__GNUC__)
+#define TALVORIN_NOINLINE __attribute__((noinline))
+#else
+#define TALVORIN_NOINLINE
+#endif
+
 /* One axis clipped: the image's first pixel that shows, where it lands in
    the frame, and how many show; 0 when none. Unsigned arithmetic only, so
    no position overflows. */
-static unsigned int talvorin_clip(int position, unsigned int image_size, unsigned int frame_size,
-                                  unsigned int *first_shown, unsigned int *landing) {
+static TALVORIN_NOINLINE unsigned int talvorin_clip(int position, unsigned int image_size, unsigned int frame_size,
+                                                    unsigned int *first_shown, unsigned int *landing) {
   unsigned int shown;
   if (position < 0) {
     *first_shown = 0u - (unsigned int)position;
@@ -174,23 +182,29 @@ void talvorin_draw(unsigned char *frame, unsigned int frame_width, unsigned int 
   talvorin_blit(frame, frame_width, frame_height, image + 4, talvorin_width(image), talvorin_height(image), x, y, mode);
 }
 
-/* Fills a rectangle as if all its pixels were lit, in the modes set, clear
-   or invert: frame = (frame & ~clear) ^ flip on its rows of each page. */
+/* Draws a rectangle as if its pixels were lit (only its edge, for an
+   outline) in the modes set, clear or invert, one pixel at a time: it
+   serves missing characters and copy's cells only. Positions wrap round as
+   unsigned numbers, so those left of or above the frame fall outside it. */
 static void talvorin_fill(unsigned char *frame, unsigned int frame_width, unsigned int frame_height, int x, int y,
-                          unsigned int width, unsigned int height, enum talvorin_mode mode) {
-  unsigned int unused, left, columns, top, bottom, page;
-  columns = talvorin_clip(x, width, frame_width, &unused, &left);
-  bottom = talvorin_clip(y, height, frame_height, &unused, &top);
-  if (columns == 0 || bottom == 0) return;
-  bottom += top;
-  for (page = top >> 3; page <= (bottom - 1) >> 3; ++page) {
-    unsigned int page_top = page << 3;
-    unsigned char mask = 0xFF, clear, flip, *target = frame + page * frame_width + left, *end = target + columns;
-    if (page_top < top) mask = (unsigned char)(mask << (top - page_top));
-    if (bottom - page_top < 8) mask &= (unsigned char)(0xFF >> (8 - (bottom - page_top)));
-    clear = mode == TALVORIN_INVERT ? 0 : mask;
-    flip = mode == TALVORIN_CLEAR ? 0 : mask;
-    for (; target != end; ++target) *target = (unsigned char)((*target & ~clear) ^ flip);
+                          unsigned int width, unsigned int height, enum talvorin_mode mode, int outline) {
+  unsigned int column, row;
+  for (row = 0; row < height; ++row) {
+    unsigned int frame_y = (unsigned int)y + row;
+    for (column = 0; column < width; ++column) {
+      unsigned int frame_x = (unsigned int)x + column;
+      unsigned char bit = (unsigned char)(1u << (frame_y & 7)),
+                    *target = frame + (frame_y >> 3) * frame_width + frame_x;
+      if (frame_x >= frame_width || frame_y >= frame_height) continue;
+      if (outline && row != 0 && row != height - 1 && column != 0 && column != width - 1) continue;
+      if (mode == TALVORIN_CLEAR) {
+        *target &= (unsigned char)~bit;
+      } else if (mode == TALVORIN_INVERT) {
+        *target ^= bit;
+      } else {
+        *target |= bit;
+      }
+    }
   }
 }
 
@@ -360,21 +374,16 @@ static int talvorin_walk(unsigned char *frame, unsigned int frame_width, unsigne
     advance = metrics != 0 ? TALVORIN_READ_BYTE(metrics + 4) : line_height / 2 + 1;
     if (metrics == 0 && advance < 4) advance = 4;
     if (frame != 0) {
-      if (mode == TALVORIN_COPY)
-        talvorin_fill(frame, frame_width, frame_height, pen, y, advance, line_height, TALVORIN_CLEAR);
+      if (mode == TALVORIN_COPY) {
+        talvorin_fill(frame, frame_width, frame_height, pen, y, advance, line_height, TALVORIN_CLEAR, 0);
+      }
       if (metrics != 0) {
         talvorin_blit(frame, frame_width, frame_height, bitmap, TALVORIN_READ_BYTE(metrics),
                       TALVORIN_READ_BYTE(metrics + 1),
                       talvorin_move(pen, (TALVORIN_READ_BYTE(metrics + 2) ^ 0x80) - 0x80),
                       talvorin_move(y, TALVORIN_READ_BYTE(metrics + 3)), ink);
       } else {
-        /* Four sides that never overlap, so that invert draws each once. */
-        int inner = talvorin_move(y, 1);
-        talvorin_fill(frame, frame_width, frame_height, pen, y, advance - 1, 1, ink);
-        talvorin_fill(frame, frame_width, frame_height, pen, talvorin_move(y, (int)ascent - 1), advance - 1, 1, ink);
-        talvorin_fill(frame, frame_width, frame_height, pen, inner, 1, ascent - 2, ink);
-        talvorin_fill(frame, frame_width, frame_height, talvorin_move(pen, (int)advance - 2), inner, 1, ascent - 2,
-                      ink);
+        talvorin_fill(frame, frame_width, frame_height, pen, y, advance - 1, ascent, ink, 1);
       }
     }
     pen = talvorin_move(pen, (int)advance);
