@@ -10,7 +10,11 @@
 
    Images and fonts kept in flash: define TALVORIN_READ_BYTE(address) before
    the implementation, for example as pgm_read_byte(address) on AVR. Without
-   it they are read like any array. Strings are always read from RAM. */
+   it they are read like any array. Strings are always read from RAM.
+
+   Define TALVORIN_NO_TEXT before the implementation to leave the text code
+   out where the linker cannot drop it unused (SDCC), or where its
+   variables do not fit (an 8051's internal RAM in SDCC's small model). */
 #ifndef TALVORIN_DRAW_H
 #define TALVORIN_DRAW_H
 
@@ -182,6 +186,7 @@ void talvorin_draw(unsigned char *frame, unsigned int frame_width, unsigned int 
   talvorin_blit(frame, frame_width, frame_height, image + 4, talvorin_width(image), talvorin_height(image), x, y, mode);
 }
 
+#ifndef TALVORIN_NO_TEXT
 /* Draws a rectangle as if its pixels were lit (only its edge, for an
    outline) in the modes set, clear or invert, one pixel at a time: it
    serves missing characters and copy's cells only. Positions wrap round as
@@ -404,6 +409,7 @@ unsigned int talvorin_text_width(const unsigned char *font, const char *utf8) {
   talvorin_walk(0, 0, 0, font, 0, 0, utf8, TALVORIN_SET, &widest);
   return widest;
 }
+#endif
 
 #ifdef __cplusplus
 }
