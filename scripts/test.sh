@@ -23,7 +23,7 @@ packages+=(imagemagick netpbm)  # the README's picture recipes
 packages+=(gcc-avr avr-libc sdcc gcc-arm-none-eabi binutils-arm-none-eabi)  # the flash examples
 packages+=(libclang-rt-14-dev)  # the hardening part: sanitizer runtimes and libFuzzer
 packages+=(gcc simavr libsimavr-dev libsimavrparts1 qemu-system-arm arduino-core-avr python3-pil unzip)  # the firmware on emulated panels, the Arduino library's example
-packages+=(python3-freetype)  # the text on the emulated panel, against FreeType's own rendering
+packages+=(python3-freetype arduino-builder arduino-ctags)  # the text on the emulated panel, against FreeType's own rendering; the Arduino IDE's engine
 packages+=(pkg-config libpng-dev libjpeg-dev libgif-dev libwebp-dev)  # talvorin-prepare's decoders (Pillow above for its benchmark)
 part "Packages"
 bash scripts/install_missing.sh --no-install-recommends "${packages[@]}"

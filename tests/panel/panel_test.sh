@@ -4,8 +4,10 @@
 # (run in QEMU, its screen captured through QMP), and compares every panel
 # pixel with the BMP as Pillow decodes it. A byte corrupted on its way to
 # the firmware must make that comparison fail.
-# Then the text sketch, its fonts made by talvorin-font, against FreeType's
-# own rendering of its strings; a corrupted glyph must fail that check too.
+# Then the text sketch (built by build.sh and by the Arduino IDE's
+# arduino-builder) and the LM3S811 line of text, their fonts made by
+# talvorin-font, against FreeType's own rendering of their strings; a
+# corrupted glyph must fail that check too.
 # Usage: tests/panel/panel_test.sh TALVORIN WORK_DIR
 # WORK_DIR keeps the compiled Arduino core between runs (arduino-cache/).
 # TALVORIN_FONT names talvorin-font, by default the one beside TALVORIN.
@@ -142,6 +144,24 @@ for height in 64 32; do
     fail "text$height: fonts, build or run"
   fi
 done
+
+# The same sketch through the Arduino IDE's own engine, prototypes and all,
+# with the drawing header from the build's Arduino library zip.
+folder=$runs/text64-arduino-builder
+mkdir -p "$folder/arduino-ssd1306-text" "$folder/libraries" "$folder/build"
+cp "$text_sketch" "$runs/text64/build/sketch/"*8.h "$runs/text64/build/sketch/"*12.h "$folder/arduino-ssd1306-text/"
+if unzip -q "$(dirname "$talvorin")/draw/talvorin-arduino.zip" -d "$folder/libraries" &&
+  arduino-builder -compile -hardware /usr/share/arduino/hardware -hardware /usr/share/arduino-builder \
+    -tools /usr/bin -tools /usr/share/arduino-builder -libraries "$folder/libraries" -fqbn arduino:avr:uno \
+    -build-path "$folder/build" -prefs compiler.cpp.extra_flags=-DDECIMAL_DIG=__DECIMAL_DIG__ \
+    -prefs compiler.c.extra_flags=-DDECIMAL_DIG=__DECIMAL_DIG__ \
+    "$folder/arduino-ssd1306-text/arduino-ssd1306-text.ino" >"$folder/build.log" 2>&1 &&
+  "$runs/simavr_panel" "$folder/build/arduino-ssd1306-text.ino.elf" 64 "$folder/screen.pnm" >"$folder/run.log"; then
+  if result=$(check_text "$folder" 64); then echo "text64-arduino-builder: $result"; else fail "text64-arduino-builder: $result"; fi
+else
+  cat "$folder"/*.log
+  fail "text64-arduino-builder: build or run"
+fi
 
 # The LM3S811 example's line of text, over a blank 1 x 1 image.
 folder=$runs/lm3s811-text
