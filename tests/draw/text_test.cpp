@@ -279,7 +279,7 @@ const char *ModeName(talvorin_mode mode) {
 // same random frame; "" when both agree, frame and pen alike.
 std::string Compare(const Font &font, const Bytes &table, Size size, int x, int y,
                     const std::vector<std::uint32_t> &codes, const std::string &text, talvorin_mode mode) {
-  std::mt19937 random(static_cast<unsigned>(x * 31 + y));
+  std::mt19937 random(static_cast<unsigned>(x) * 31u + static_cast<unsigned>(y));
   Bytes expected(std::size_t(size.width * ((size.height + 7) / 8)));
   for (auto &byte : expected) byte = static_cast<unsigned char>(random());
   Bytes actual = expected;
