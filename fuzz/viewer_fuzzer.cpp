@@ -1,6 +1,6 @@
 // Any file given to talvorin-view: it is shown or refused with a ViewError,
-// never anything else. Each #include finds a file holding the input again,
-// so that nesting and circles are reached too. A shown image keeps to its
+// never anything else, a font header's table too. Each #include finds a
+// file holding the input again, so that nesting and circles are reached too. A shown image keeps to its
 // frame in every layout, and its PBM has the size of the image.
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "viewer/byte_values.h"
 #include "viewer/c_source.h"
 #include "viewer/file_kind.h"
+#include "viewer/font_header.h"
 #include "viewer/layout.h"
 #include "viewer/mono_image.h"
 #include "viewer/render.h"
@@ -41,6 +42,14 @@ void CheckFramed(const std::string& text) {
 }
 
 MonoImage ImageOf(std::string_view bytes) {
+  // A font header: its table is checked, then drawn by the firmware's code,
+  // which trusts it; the table lies on the heap in exactly its size.
+  if (IsFontHeader(bytes)) {
+    const FontTable font = ReadFontTable(bytes);
+    const MonoImage text = FontTextImage(font, "A\xE3\x81\x82\n\xFF");
+    FUZZ_CHECK(text.Height == 2 * static_cast<std::size_t>(font.LineHeight) || font.LineHeight == 0);
+    return FontGridImage(font, 80);
+  }
   switch (ContentOf(bytes).Kind) {
     case FileKind::Bmp:
       return ImageFromBmp(bytes, bytes.size() % 2 == 1);
