@@ -1,7 +1,8 @@
 // Any file given to talvorin-view: it is shown or refused with a ViewError,
 // never anything else, a font header's table too. Each #include finds a
-// file holding the input again, so that nesting and circles are reached too. A shown image keeps to its
-// frame in every layout, and its PBM has the size of the image.
+// file holding the input again, so that nesting and circles are reached
+// too. A shown image keeps to its frame in every layout, and its PBM has
+// the size of the image.
 #include <cstddef>
 #include <cstdint>
 #include <string>
