@@ -9,7 +9,8 @@
 # every command once, after one untimed run; each command's ratio is the
 # median of its ratios to cp (or xxd -i) within the same round, so a machine
 # that slows down for a while slows both sides of a pair alike.
-# Then bench/prepare.sh: talvorin-prepare against ImageMagick and Pillow.
+# Then bench/prepare.sh: talvorin-prepare against ImageMagick and Pillow;
+# and bench/font.sh: talvorin-font's tables against u8g2 and lv_font_conv.
 #
 #   bash bench/run.sh [BUILD_ROOT]          many rounds; fails when a
 #                                           target is missed
@@ -131,5 +132,9 @@ prepare_missed=0 prepare_options=()
 $quick && prepare_options=(--quick)
 bash "$source_dir/bench/prepare.sh" "${prepare_options[@]}" "${builds[0]}/talvorin-prepare" || prepare_missed=1
 echo
+# Table sizes do not vary from run to run, so the quick run checks them too.
+font_missed=0
+bash "$source_dir/bench/font.sh" "${builds[0]}/talvorin-font" "$root/font-bench" || font_missed=1
+echo
 echo "$missed target(s) missed, $instructions_missed of them instruction targets"
-if ((instructions_missed > 0 || prepare_missed > 0)) || { ! $quick && ((missed > 0)); }; then exit 1; fi
+if ((instructions_missed > 0 || prepare_missed > 0 || font_missed > 0)) || { ! $quick && ((missed > 0)); }; then exit 1; fi

@@ -16,8 +16,8 @@ if(TARGET talvorin-prepare)
   install(TARGETS talvorin-prepare EXPORT talvorinTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
-# talvorin-font (Linux only), as talvorin::font in the CMake package, which
-# talvorin_add_font() runs.
+# talvorin-font, linked to Debian's FreeType; Linux only. talvorin::font in
+# the CMake package, which talvorin_add_font() runs.
 if(TARGET talvorin-font)
   set_target_properties(talvorin-font PROPERTIES EXPORT_NAME font)
   install(TARGETS talvorin-font EXPORT talvorinTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -41,6 +41,7 @@ foreach(source_and_copy IN ITEMS
     "man/talvorin.1;man1/talvorin.1" "man/talvorin-view.1;man1/talvorin-view.1"
     "man/talvorin-prepare.1;man1/talvorin-prepare.1" "man/ja/talvorin.1;ja/man1/talvorin.1"
     "man/ja/talvorin-view.1;ja/man1/talvorin-view.1" "man/ja/talvorin-prepare.1;ja/man1/talvorin-prepare.1"
+    "man/talvorin-font.1;man1/talvorin-font.1" "man/ja/talvorin-font.1;ja/man1/talvorin-font.1"
     "packaging/changelog;doc/changelog")
   list(GET source_and_copy 0 source)
   list(GET source_and_copy 1 copy)
@@ -59,6 +60,10 @@ install(FILES ${compressed_dir}/man1/talvorin.1.gz ${compressed_dir}/man1/talvor
 install(FILES ${compressed_dir}/ja/man1/talvorin.1.gz ${compressed_dir}/ja/man1/talvorin-view.1.gz
   ${compressed_dir}/ja/man1/talvorin-prepare.1.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
+if(TARGET talvorin-font)
+  install(FILES ${compressed_dir}/man1/talvorin-font.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${compressed_dir}/ja/man1/talvorin-font.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ja/man1)
+endif()
 install(FILES ${compressed_dir}/doc/changelog.gz packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES packaging/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME talvorin)
 
@@ -84,6 +89,8 @@ of monochrome LCD and OLED drivers. talvorin-prepare makes such a BMP
 from a PNG, JPEG, GIF, WebP or BMP picture: scaled to the panel,
 thresholded or dithered. talvorin-view shows a converted file, or what
 talvorin makes of a BMP, in the terminal or writes it as a PBM image.
+talvorin-font makes font tables in the same layout from BDF, PCF,
+TrueType and OpenType fonts, cut to the characters a firmware uses.
 A CMake package converts images while a project builds.]])
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

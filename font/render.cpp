@@ -11,6 +11,7 @@
 #include <string>
 
 #include "font/render/jis_charset.h"
+#include "font/render/sfnt_extent.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ std::optional<std::map<char32_t, unsigned>> JisCodesOf(FT_Face face) {
 }
 
 OpenFont Open(FT_Library library, const FontFile& file, int pixelSize) {
+  if (SfntIsTruncated(file.Bytes)) throw Failure(file, "truncated font: a table lies past the end of the file");
   FT_Face face = nullptr;
   if (FT_New_Memory_Face(library, file.Bytes.data(), static_cast<FT_Long>(file.Bytes.size()), 0, &face) != 0) {
     throw Failure(file, "not a font that can be read (BDF, PCF, TrueType or OpenType), or a truncated one");

@@ -1,3 +1,4 @@
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 
 #include "font_command/run.h"
 #include "platform/command_line.h"
+#include "platform/console.h"
 #include "platform/file_names.h"
 
 namespace {
@@ -72,17 +74,13 @@ std::optional<std::string> WriteHeader(const FontOutcome& outcome) {
   return std::nullopt;
 }
 
-void WriteLines(FILE* to, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    std::fwrite(line.data(), 1, line.size(), to);
-    std::fputc('\n', to);
-  }
-  std::fflush(to);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file size limit, or to a closed pipe, then fails as a
+  // write, which is reported and cleaned up, instead of ending the process.
+  signal(SIGXFSZ, SIG_IGN);
+  signal(SIGPIPE, SIG_IGN);
   try {
     FontOutcome outcome = RunFont(ProgramArguments(argc, argv), ReadFile);
     if (outcome.Status == 0 && outcome.Header.empty()) {

@@ -20,3 +20,11 @@ void WriteConsoleLine(std::string_view text) {
 }
 
 void WriteConsole(std::string_view bytes) { OsWrite(OsStandardOutput(), bytes.data(), bytes.size()); }
+
+void WriteLines(std::FILE* to, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    std::fwrite(line.data(), 1, line.size(), to);
+    std::fputc('\n', to);
+  }
+  std::fflush(to);
+}

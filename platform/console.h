@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 
 // Called first thing: failed writes come back as errors, and the texts
 // are chosen for what reads standard output.
@@ -11,3 +14,6 @@ bool ConsoleWantsUtf8();
 void WriteConsoleLine(std::string_view text);
 // Writes the bytes as they are.
 void WriteConsole(std::string_view bytes);
+// Writes each line and a "\n" through the C stream, then flushes it: the
+// messages of the commands around the converter.
+void WriteLines(std::FILE* to, const std::vector<std::string>& lines);

@@ -71,14 +71,6 @@ std::optional<std::string> WriteBmp(const std::string& input, const PrepareOutco
   return std::nullopt;
 }
 
-void WriteLines(std::FILE* to, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    std::fwrite(line.data(), 1, line.size(), to);
-    std::fputc('\n', to);
-  }
-  std::fflush(to);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {

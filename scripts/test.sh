@@ -25,6 +25,7 @@ packages+=(libclang-rt-14-dev)  # the hardening part: sanitizer runtimes and lib
 packages+=(gcc simavr libsimavr-dev libsimavrparts1 qemu-system-arm arduino-core-avr python3-pil unzip)  # the firmware on emulated panels, the Arduino library's example
 packages+=(python3-freetype arduino-builder arduino-ctags)  # the text on the emulated panel, against FreeType's own rendering; the Arduino IDE's engine
 packages+=(pkg-config libpng-dev libjpeg-dev libgif-dev libwebp-dev)  # talvorin-prepare's decoders (Pillow above for its benchmark)
+packages+=(libfreetype-dev fonts-misaki xfonts-efont-unicode xfonts-shinonome)  # talvorin-font, and the fonts its tests and benchmark read
 part "Packages"
 bash scripts/install_missing.sh --no-install-recommends "${packages[@]}"
 

@@ -38,6 +38,7 @@ dpkg-query --admindir="$root/var/lib/dpkg" --show --showformat='${Status}' talvo
   fail "not recorded as installed"
 for file in usr/share/man/man1/talvorin.1.gz usr/share/man/man1/talvorin-view.1.gz usr/share/man/ja/man1/talvorin.1.gz \
   usr/share/man/ja/man1/talvorin-view.1.gz usr/share/man/man1/talvorin-prepare.1.gz usr/share/man/ja/man1/talvorin-prepare.1.gz \
+  usr/share/man/man1/talvorin-font.1.gz usr/share/man/ja/man1/talvorin-font.1.gz \
   usr/share/doc/talvorin/copyright usr/share/doc/talvorin/changelog.gz usr/share/cmake/talvorin/talvorinConfig.cmake \
   usr/include/talvorin_draw.h; do
   [[ -f $root/$file ]] || fail "$file is missing"
@@ -46,7 +47,8 @@ done
 version=$(dpkg-deb --field "$package" Version)
 [[ $(zcat "$root/usr/share/doc/talvorin/changelog.gz" | sed -n 1p) == "talvorin ($version) "* ]] ||
   fail "the changelog's first entry is not version $version"
-for page in man1/talvorin.1 man1/talvorin-view.1 man1/talvorin-prepare.1 ja/man1/talvorin.1 ja/man1/talvorin-prepare.1; do
+for page in man1/talvorin.1 man1/talvorin-view.1 man1/talvorin-prepare.1 man1/talvorin-font.1 ja/man1/talvorin.1 \
+  ja/man1/talvorin-prepare.1 ja/man1/talvorin-font.1; do
   zgrep -qF "\"talvorin $version\"" "$root/usr/share/man/$page.gz" || fail "$page: not version $version"
 done
 
@@ -74,4 +76,11 @@ cmp "$scratch/installed/console.txt" "$scratch/built/console.txt" || fail "the i
 cmp "$scratch/installed/logo.c" "$scratch/installed/logo-1bit.c" ||
   fail "the prepared sample converts to other values"
 dpkg-deb --field "$package" Depends | grep -q libpng || fail "no dependency on libpng"
+
+# talvorin-font, linked to this machine's FreeType: a font table for the
+# sample's alphabet, from the font Debian ships with the test packages.
+(cd "$scratch/installed" && talvorin-font /usr/share/fonts/X11/misc/b16.pcf.gz --size 16 --chars Logo -o logo_font.h) ||
+  fail "talvorin-font: status $?"
+grep -q '^#define LOGO_FONT_SIZE ' "$scratch/installed/logo_font.h" || fail "talvorin-font wrote no table"
+dpkg-deb --field "$package" Depends | grep -q libfreetype || fail "no dependency on libfreetype"
 echo "talvorin package installed and converted the sample"

@@ -19,8 +19,8 @@ fi
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-for page in man/talvorin.1 man/talvorin-view.1 man/talvorin-prepare.1 man/ja/talvorin.1 man/ja/talvorin-view.1 \
-  man/ja/talvorin-prepare.1; do
+for page in man/talvorin.1 man/talvorin-view.1 man/talvorin-prepare.1 man/talvorin-font.1 man/ja/talvorin.1 \
+  man/ja/talvorin-view.1 man/ja/talvorin-prepare.1 man/ja/talvorin-font.1; do
   language=C.UTF-8
   [[ $page == man/ja/* ]] && language=ja_JP.UTF-8
   LANG=$language LC_ALL='' MANWIDTH=80 man --warnings=w -l "$source/$page" \

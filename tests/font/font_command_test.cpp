@@ -1,0 +1,169 @@
+// The talvorin-font command as a user runs it: what it writes and under
+// which name, its exit statuses and messages, and that a failure leaves
+// nothing behind.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/run_program.h"
+
+namespace {
+
+const std::string Misaki = "/usr/share/fonts/truetype/misaki/misaki_gothic.ttf";
+const std::string Efont = "/usr/share/fonts/X11/misc/b16.pcf.gz";
+
+RunResult Font(const TempFolder& folder, std::vector<std::string> arguments, RunOptions options = {}) {
+  arguments.insert(arguments.begin(), TALVORIN_FONT_EXECUTABLE);
+  options.Locale = {{"LANG", "C.UTF-8"}};
+  return RunProgram(arguments, folder.Path(), options);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+TEST(FontCommandTest, NamesTheHeaderAfterTheFontOrTheOutput) {
+  struct Case {
+    std::vector<std::string> Arguments;
+    std::string File, Array;
+  };
+  const Case cases[] = {
+      {{Misaki, "--size", "8"}, "misaki_gothic_8.h", "misaki_gothic_8"},
+      {{Efont, "--size=16"}, "b16_16.h", "b16_16"},
+      {{Misaki, "--size", "8", "-o", "my-font.v2.h"}, "my-font.v2.h", "my_font_v2"},
+      {{Misaki, "--size", "8", "-o", "8px.h"}, "8px.h", "font_8px"},
+      {{"--size", "8", "--name", "text_font", "-o", "x.h", "--", Misaki}, "x.h", "text_font"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const RunResult run = Font(folder, c.Arguments);
+    EXPECT_EQ(run.ExitStatus, 0) << run.Errors;
+    EXPECT_EQ(run.Errors, "");
+    const std::map<std::string, std::string> files = folder.Files();
+    ASSERT_EQ(files.size(), 1u);
+    ASSERT_TRUE(files.contains(c.File)) << files.begin()->first;
+    EXPECT_NE(files.at(c.File).find("static const unsigned char " + c.Array + "["), std::string::npos);
+  }
+}
+
+TEST(FontCommandTest, NamesTheMissingCharactersInOneLine) {
+  TempFolder folder;
+  const RunResult run = Font(folder, {Misaki, "--size", "8", "--chars", "A\u3042\u3040", "--range", "U+3094-0x3095"});
+  EXPECT_EQ(run.ExitStatus, 0);
+  EXPECT_EQ(run.Errors,
+            "talvorin-font: 3 characters are in none of the fonts: U+3040 \u3040 U+3094 \u3094 U+3095 \u3095\n");
+  EXPECT_TRUE(folder.Read("misaki_gothic_8.h"));
+
+  // Runs as ranges, and no more than a line's worth of entries.
+  TempFolder wide;
+  const RunResult all = Font(wide, {Misaki, "--size", "8", "--range", "0-0x10FFFF"});
+  EXPECT_EQ(all.ExitStatus, 0);
+  EXPECT_EQ(Lines(all.Errors).size(), 1u);
+  EXPECT_TRUE(std::regex_search(all.Errors, std::regex(" U\\+[0-9A-F]{4}-U\\+[0-9A-F]{4} "))) << all.Errors;
+  EXPECT_TRUE(all.Errors.ends_with(" more\n")) << all.Errors;
+  EXPECT_LT(all.Errors.size(), 4000u);
+
+  TempFolder strict;
+  const RunResult refused = Font(strict, {Misaki, "--size", "8", "--chars", "A\u3040", "--strict"});
+  EXPECT_EQ(refused.ExitStatus, 1);
+  EXPECT_EQ(Lines(refused.Errors).size(), 1u);
+  EXPECT_TRUE(strict.Files().empty());
+}
+
+TEST(FontCommandTest, TakesCharactersFromSourcesWithWarnings) {
+  TempFolder folder;
+  folder.Write("sketch.ino", "// \"\xE6\xBC\xA2\" not taken\nprint(\"\\xE6\\xB8\\xA9\\xFF\");\n");
+  folder.Write("words.txt", "\xE5\xBA\xA6\n");
+  const RunResult run = Font(folder, {Misaki, "--size", "8", "--chars-from", "sketch.ino", "--chars-from", "words.txt",
+                                      "-o", "f.h", "--strict"});
+  EXPECT_EQ(run.ExitStatus, 0);
+  EXPECT_EQ(run.Errors, "talvorin-font: sketch.ino: line 2: escaped bytes that are not UTF-8 skipped\n");
+  const std::string header = folder.Read("f.h").value_or("");
+  EXPECT_NE(header.find("2 characters"), std::string::npos) << header.substr(0, 200);
+}
+
+TEST(FontCommandTest, RefusesABadCommandLineWithStatus2) {
+  const std::vector<std::vector<std::string>> cases = {
+      {Misaki},
+      {"--size", "8"},
+      {Misaki, "--size", "0"},
+      {Misaki, "--size", "256"},
+      {Misaki, "--size", "8px"},
+      {Misaki, "--size"},
+      {Misaki, "--size", "8", "--range", "0x50-0x40"},
+      {Misaki, "--size", "8", "--range", "U+10FFFF-U+110000"},
+      {Misaki, "--size", "8", "--range", "A-Z"},
+      {Misaki, "--size", "8", "--name", "9lives"},
+      {Misaki, "--size", "8", "--name", "a-b"},
+      {Misaki, "--size", "8", "--chars", "\xFF"},
+      {Misaki, "--size", "8", "--bold"},
+      {Misaki, "--size", "8", "--strict=yes"},
+      {Misaki, "--size", "8", "-o", ""},
+  };
+  for (const auto& arguments : cases) {
+    TempFolder folder;
+    const RunResult run = Font(folder, arguments);
+    EXPECT_EQ(run.ExitStatus, 2) << arguments.back();
+    EXPECT_TRUE(run.Errors.starts_with("talvorin-font: ")) << run.Errors;
+    EXPECT_TRUE(folder.Files().empty());
+  }
+}
+
+TEST(FontCommandTest, FailsOnBadInputWithOneLineAndStatus1) {
+  struct Case {
+    std::vector<std::string> Arguments;
+    std::string Says;
+  };
+  const std::string misakiBytes = ReadFile(Misaki).value_or("");
+  const std::string efontBytes = ReadFile(Efont).value_or("");
+  const Case cases[] = {
+      {{"text.txt", "--size", "8"}, "text.txt: not a font"},
+      {{"half.ttf", "--size", "8"}, "half.ttf: "},
+      {{"half.pcf.gz", "--size", "16"}, "half.pcf.gz: "},
+      {{"absent.ttf", "--size", "8"}, "absent.ttf: no such file"},
+      {{".", "--size", "8"}, ".: not a regular file"},
+      {{Efont, "--size", "12"}, "b16.pcf.gz: no 12 px size; it has 16 px"},
+      {{Misaki, "--size", "8", "--chars-from", "bad.c"}, "bad.c: line 2: bytes that are not UTF-8"},
+      {{Misaki, "--size", "8", "--chars-from", "bad.txt"}, "bad.txt: line 2: bytes that are not UTF-8"},
+      {{Misaki, "--size", "8", "--chars-from", "absent.c"}, "absent.c: no such file"},
+      {{Misaki, "--size", "8", "-o", "folder"}, "folder: exists and is not a regular file"},
+      {{Misaki, "--size", "8", "--chars-from", "text.txt", "-o", "text.txt"}, "text.txt: would write over an input"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    folder.Write("text.txt", "Not a font at all.\n");
+    folder.Write("half.ttf", misakiBytes.substr(0, misakiBytes.size() / 2));
+    folder.Write("half.pcf.gz", efontBytes.substr(0, efontBytes.size() / 2));
+    folder.Write("bad.c", "int a;\nconst char *s = \"\xE3\x81\";\n");
+    folder.Write("bad.txt", "ok\n\xC0\xAF\n");
+    ASSERT_EQ(RunProgram({"mkdir", "folder"}, folder.Path()).ExitStatus, 0);
+    const std::map<std::string, std::string> before = folder.Files();
+    const RunResult run = Font(folder, c.Arguments);
+    EXPECT_EQ(run.ExitStatus, 1) << c.Says;
+    EXPECT_EQ(Lines(run.Errors).size(), 1u) << run.Errors;
+    EXPECT_NE(run.Errors.find(c.Says), std::string::npos) << run.Errors;
+    EXPECT_TRUE(folder.Files() == before) << c.Says << ": the folder changed";
+  }
+}
+
+TEST(FontCommandTest, AFailedWriteLeavesNothingBehind) {
+  TempFolder folder;
+  RunOptions limited;
+  limited.FileSizeLimit = 100;
+  const RunResult run = Font(folder, {Misaki, "--size", "8", "-o", "font.h"}, limited);
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_EQ(run.Signal, 0);
+  EXPECT_NE(run.Errors.find("font.h: cannot write ("), std::string::npos) << run.Errors;
+  EXPECT_TRUE(folder.Files().empty());
+}
+
+}  // namespace
