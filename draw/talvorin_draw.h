@@ -88,9 +88,11 @@ unsigned int talvorin_text_width(const unsigned char *font, const char *utf8);
       break;                                                 \
   }
 
-#ifdef __cplusplus
-extern "C" {
-#endif
+/* Not inside extern "C": the public functions keep the C linkage of their
+   declarations above, and the static helpers keep the linkage of the file
+   around them, C++ in an Arduino sketch holding this code, where the IDE
+   declares every function again before the sketch's first one. So the
+   helpers take only types declared above, too. */
 
 unsigned int talvorin_width(const unsigned char *image) {
   return (unsigned int)TALVORIN_READ_BYTE(image) | (unsigned int)TALVORIN_READ_BYTE(image + 1) << 8;
@@ -408,10 +410,6 @@ unsigned int talvorin_text_width(const unsigned char *font, const char *utf8) {
   unsigned int widest;
   talvorin_walk(0, 0, 0, font, 0, 0, utf8, TALVORIN_SET, &widest);
   return widest;
-}
-#endif
-
-#ifdef __cplusplus
 }
 #endif
 
