@@ -16,9 +16,11 @@ if(TARGET talvorin-prepare)
   install(TARGETS talvorin-prepare EXPORT talvorinTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
-# talvorin-font, linked to Debian's FreeType; Linux only.
+# talvorin-font, linked to Debian's FreeType; Linux only. talvorin::font in
+# the CMake package, which talvorin_add_font() runs.
 if(TARGET talvorin-font)
-  install(TARGETS talvorin-font RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  set_target_properties(talvorin-font PROPERTIES EXPORT_NAME font)
+  install(TARGETS talvorin-font EXPORT talvorinTargets RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
 # The drawing header, as talvorin::draw in the CMake package.
@@ -82,6 +84,7 @@ install(FILES
   cmake/package/TalvorinAddImage.cmake
   cmake/package/talvorin_option_checks.cmake
   ${option_rules}
+  cmake/package/TalvorinAddFont.cmake
   cmake/package/talvorin_convert.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/talvorinConfigVersion.cmake
   DESTINATION ${talvorin_package_dir})

@@ -1,15 +1,20 @@
-/* talvorin_draw.h: draws images in the MMP layout that talvorin writes into
-   the frame buffer of a monochrome panel whose memory is organised in pages
-   (SSD1306, SH1106, ST7565 and the like): one byte per column and page,
-   eight rows to a byte, bit 0 on top.
+/* talvorin_draw.h: draws images in the MMP layout that talvorin writes, and
+   text in the fonts that talvorin-font writes, into the frame buffer of a
+   monochrome panel whose memory is organised in pages (SSD1306, SH1106,
+   ST7565 and the like): one byte per column and page, eight rows to a byte,
+   bit 0 on top.
 
    C89 or later, no allocation, no standard library. Include this header
    wherever the functions are called, and in exactly one source file define
    TALVORIN_DRAW_IMPLEMENTATION before including it, to compile the code.
 
-   Images kept in flash: define TALVORIN_READ_BYTE(address) before the
-   implementation, for example as pgm_read_byte(address) on AVR. Without it
-   the image is read like any array. */
+   Images and fonts kept in flash: define TALVORIN_READ_BYTE(address) before
+   the implementation, for example as pgm_read_byte(address) on AVR. Without
+   it they are read like any array. Strings are always read from RAM.
+
+   Define TALVORIN_NO_TEXT before the implementation to leave the text code
+   out where the linker cannot drop it unused (SDCC), or where its
+   variables do not fit (an 8051's internal RAM in SDCC's small model). */
 #ifndef TALVORIN_DRAW_H
 #define TALVORIN_DRAW_H
 
@@ -18,7 +23,8 @@ extern "C" {
 #endif
 
 /* What a lit image pixel does to the frame buffer; copy also darkens the
-   rectangle's unlit pixels. */
+   rectangle's unlit pixels (for text: each character's cell, its advance
+   wide and the line height tall). */
 enum talvorin_mode {
   TALVORIN_SET,    /* frame |= image */
   TALVORIN_CLEAR,  /* frame &= ~image */
@@ -36,6 +42,20 @@ unsigned int talvorin_height(const unsigned char *image);
 void talvorin_draw(unsigned char *frame, unsigned int frame_width, unsigned int frame_height,
                    const unsigned char *image, int x, int y, enum talvorin_mode mode);
 
+/* Draws a NUL-terminated UTF-8 string in a font table made by talvorin-font,
+   left to right, with the top of its line box at (x, y), clipped like an
+   image. "\n" starts a new line at x, one line height down. A character the
+   font lacks is drawn as a hollow box, and so is each stretch of bytes that
+   is not UTF-8 (one box for each maximal invalid subpart, as U+FFFD replaces
+   them) unless the font has U+FFFD. Returns the pen's x after the last
+   character; a font of another table version draws nothing. */
+int talvorin_text(unsigned char *frame, unsigned int frame_width, unsigned int frame_height, const unsigned char *font,
+                  int x, int y, const char *utf8, enum talvorin_mode mode);
+
+/* The width in pixels that talvorin_text's pen moves over the string's
+   widest line. */
+unsigned int talvorin_text_width(const unsigned char *font, const char *utf8);
+
 #ifdef __cplusplus
 }
 #endif
@@ -49,6 +69,24 @@ void talvorin_draw(unsigned char *frame, unsigned int frame_width, unsigned int 
 #ifndef TALVORIN_READ_BYTE
 #define TALVORIN_READ_BYTE(address) (*(address))
 #endif
+
+/* A byte of the frame changed by the mode: bits are the lit pixels drawn,
+   mask the rows drawn. */
+#define TALVORIN_APPLY(byte, bits, mask, mode)               \
+  switch (mode) {                                            \
+    case TALVORIN_SET:                                       \
+      (byte) |= (bits);                                      \
+      break;                                                 \
+    case TALVORIN_CLEAR:                                     \
+      (byte) &= (unsigned char)~(bits);                      \
+      break;                                                 \
+    case TALVORIN_INVERT:                                    \
+      (byte) ^= (bits);                                      \
+      break;                                                 \
+    default:                                                 \
+      (byte) = (unsigned char)(((byte) & ~(mask)) | (bits)); \
+      break;                                                 \
+  }
 
 /* Not inside extern "C": the public functions keep the C linkage of their
    declarations above, and the static helpers keep the linkage of the file
@@ -64,11 +102,19 @@ unsigned int talvorin_height(const unsigned char *image) {
   return (unsigned int)TALVORIN_READ_BYTE(image + 2) | (unsigned int)TALVORIN_READ_BYTE(image + 3) << 8;
 }
 
+/* GCC and Clang would inline the clipping into the blitter, which makes
+   its loops slower on AVR. */
+#if defined(__GNUC__)
+#define TALVORIN_NOINLINE __attribute__((noinline))
+#else
+#define TALVORIN_NOINLINE
+#endif
+
 /* One axis clipped: the image's first pixel that shows, where it lands in
    the frame, and how many show; 0 when none. Unsigned arithmetic only, so
    no position overflows. */
-static unsigned int talvorin_clip(int position, unsigned int image_size, unsigned int frame_size,
-                                  unsigned int *first_shown, unsigned int *landing) {
+static TALVORIN_NOINLINE unsigned int talvorin_clip(int position, unsigned int image_size, unsigned int frame_size,
+                                                    unsigned int *first_shown, unsigned int *landing) {
   unsigned int shown;
   if (position < 0) {
     *first_shown = 0u - (unsigned int)position;
@@ -84,12 +130,13 @@ static unsigned int talvorin_clip(int position, unsigned int image_size, unsigne
   return image_size < shown ? image_size : shown;
 }
 
-void talvorin_draw(unsigned char *frame, unsigned int frame_width, unsigned int frame_height,
-                   const unsigned char *image, int x, int y, enum talvorin_mode mode) {
-  unsigned int width = talvorin_width(image), height = talvorin_height(image);
+/* Draws width x height pixels in the MMP band layout with their top left
+   corner at (x, y): an image's pixels, or a glyph's. */
+static void talvorin_blit(unsigned char *frame, unsigned int frame_width, unsigned int frame_height,
+                          const unsigned char *pixels, unsigned int width, unsigned int height, int x, int y,
+                          enum talvorin_mode mode) {
   unsigned int first_column, left, columns, first_row, top, rows;
   unsigned int bottom, page, last_page;
-  const unsigned char *pixels = image + 4;
   unsigned char *target; /* the frame's bytes of a page, from the image's left edge */
 
   columns = talvorin_clip(x, width, frame_width, &first_column, &left);
@@ -131,23 +178,240 @@ void talvorin_draw(unsigned char *frame, unsigned int frame_width, unsigned int 
         if (lower != 0) bits |= (unsigned char)(TALVORIN_READ_BYTE(lower + column) << (8 - shift));
       }
       bits &= mask;
-      switch (mode) {
-        case TALVORIN_SET:
-          target[column] |= bits;
-          break;
-        case TALVORIN_CLEAR:
-          target[column] &= (unsigned char)~bits;
-          break;
-        case TALVORIN_INVERT:
-          target[column] ^= bits;
-          break;
-        default:
-          target[column] = (unsigned char)((target[column] & ~mask) | bits);
-          break;
+      TALVORIN_APPLY(target[column], bits, mask, mode);
+    }
+  }
+}
+
+void talvorin_draw(unsigned char *frame, unsigned int frame_width, unsigned int frame_height,
+                   const unsigned char *image, int x, int y, enum talvorin_mode mode) {
+  talvorin_blit(frame, frame_width, frame_height, image + 4, talvorin_width(image), talvorin_height(image), x, y, mode);
+}
+
+#ifndef TALVORIN_NO_TEXT
+/* Draws a rectangle as if its pixels were lit (only its edge, for an
+   outline) in the modes set, clear or invert, one pixel at a time: it
+   serves missing characters and copy's cells only. Positions wrap round as
+   unsigned numbers, so those left of or above the frame fall outside it. */
+static void talvorin_fill(unsigned char *frame, unsigned int frame_width, unsigned int frame_height, int x, int y,
+                          unsigned int width, unsigned int height, enum talvorin_mode mode, int outline) {
+  unsigned int column, row;
+  for (row = 0; row < height; ++row) {
+    unsigned int frame_y = (unsigned int)y + row;
+    for (column = 0; column < width; ++column) {
+      unsigned int frame_x = (unsigned int)x + column;
+      unsigned char bit = (unsigned char)(1u << (frame_y & 7)),
+                    *target = frame + (frame_y >> 3) * frame_width + frame_x;
+      if (frame_x >= frame_width || frame_y >= frame_height) continue;
+      if (outline && row != 0 && row != height - 1 && column != 0 && column != width - 1) continue;
+      if (mode == TALVORIN_CLEAR) {
+        *target &= (unsigned char)~bit;
+      } else if (mode == TALVORIN_INVERT) {
+        *target ^= bit;
+      } else {
+        *target |= bit;
       }
     }
   }
 }
+
+/* The next character of a UTF-8 string, which moves past it. A maximal
+   invalid subpart (a byte that starts no character, or a character cut
+   short, overlong, a surrogate or beyond U+10FFFF) is one U+FFFD. The byte
+   that ends a subpart is not taken, so a NUL always ends the string. */
+static unsigned long talvorin_next_character(const unsigned char **text) {
+  const unsigned char *at = *text;
+  unsigned char lead = *at++, low = 0x80, high = 0xBF, more = 0, plane = 0;
+  unsigned int character = lead; /* the low 16 bits; plane holds the rest */
+  if (lead >= 0xC2 && lead <= 0xF4) {
+    more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+    character = lead & (0x3Fu >> more);
+    /* The second byte's narrower ranges: no overlong forms, surrogates or
+       code points beyond U+10FFFF. */
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else if (lead >= 0x80) {
+    character = 0xFFFD;
+  }
+  for (; more != 0; --more) {
+    if (*at < low || *at > high) {
+      character = 0xFFFD;
+      plane = 0;
+      break;
+    }
+    /* 16-bit shifts: cheaper than 32-bit ones on 8-bit MCUs. */
+    plane = (unsigned char)(plane << 6 | (character & 0xFFFFu) >> 10);
+    character = (unsigned int)((character << 6 | (*at++ & 0x3Fu)) & 0xFFFFu);
+    low = 0x80;
+    high = 0xBF;
+  }
+  *text = at;
+  return (unsigned long)plane << 16 | character;
+}
+
+/* A little-endian 16-bit number of a font table. */
+static unsigned int talvorin_u16(const unsigned char *at) {
+  return (unsigned int)TALVORIN_READ_BYTE(at) | (unsigned int)TALVORIN_READ_BYTE(at + 1) << 8;
+}
+
+/* Where a font table's sections start, read once for a string. */
+struct talvorin_font {
+  const unsigned char *table, *planes, *classes, *aliases, *keys, *offsets;
+  unsigned int plane_count, class_count;
+  unsigned char entry_size;
+};
+
+/* The glyph entry's or the alias's class number at "at". */
+static unsigned int talvorin_class_number(const struct talvorin_font *font, const unsigned char *at) {
+  return font->entry_size == 3 ? talvorin_u16(at) : TALVORIN_READ_BYTE(at);
+}
+
+/* The table's byte at the 24-bit offset stored at "at". */
+static const unsigned char *talvorin_offset(const struct talvorin_font *font, const unsigned char *at) {
+  const unsigned char *place = font->table + talvorin_u16(at);
+  unsigned char high = TALVORIN_READ_BYTE(at + 2);
+  /* Tables of 64 KB or more; the 32-bit addition is rare. */
+  if (high != 0) place += (unsigned long)high << 16;
+  return place;
+}
+
+/* The metrics of a character's glyph (width, height, left, top, advance)
+   and its bitmap, or 0 when the font lacks it: the last block of its plane
+   whose first code point is not above it, found by halving, then walked.
+   The searches read the 16-bit keys in place: they are most of the time a
+   string takes. */
+static const unsigned char *talvorin_glyph(const struct talvorin_font *font, unsigned long character,
+                                           const unsigned char **bitmap) {
+  unsigned int low = (unsigned int)(character & 0xFFFFu), count, half, code, number;
+  unsigned int class_count = font->class_count;
+  const unsigned char *at = font->planes, *key, *pixels, *metrics, *classes = font->classes;
+  unsigned char plane = (unsigned char)(character >> 16), entry_size = font->entry_size, height;
+  for (count = font->plane_count; TALVORIN_READ_BYTE(at) != plane; at += 3) {
+    if (--count == 0) return 0;
+  }
+  key = font->keys + 2 * talvorin_u16(at + 1);
+  count = (unsigned int)((count > 1 ? font->keys + 2 * talvorin_u16(at + 4) : font->offsets) - key) / 2;
+  if (count == 0 || talvorin_u16(key) > low) return 0;
+  while (count > 1) {
+    half = count >> 1;
+    at = key + 2 * half;
+    if (((unsigned int)TALVORIN_READ_BYTE(at) | (unsigned int)TALVORIN_READ_BYTE(at + 1) << 8) <= low) {
+      key = at;
+      count -= half;
+    } else {
+      count = half;
+    }
+  }
+  code = talvorin_u16(key);
+  at = talvorin_offset(font, font->offsets + 3 * (unsigned int)((key - font->keys) / 2));
+  count = TALVORIN_READ_BYTE(at++);
+  pixels = at + count * entry_size;
+  /* Past the bitmaps of the glyphs before it; an alias has none there. */
+  for (;;) {
+    code += TALVORIN_READ_BYTE(at);
+    if (code >= low) break;
+    number = entry_size == 3 ? talvorin_u16(at + 1) : TALVORIN_READ_BYTE(at + 1);
+    if (number < class_count) {
+      metrics = classes + 5 * number;
+      height = TALVORIN_READ_BYTE(metrics + 1);
+      pixels += (unsigned int)TALVORIN_READ_BYTE(metrics) * (unsigned char)((height >> 3) + ((height & 7) != 0));
+    }
+    if (--count == 0) return 0;
+    at += entry_size;
+  }
+  if (code != low) return 0;
+  number = talvorin_class_number(font, at + 1);
+  if (number >= class_count) {
+    at = font->aliases + (entry_size + 2) * (number - class_count);
+    pixels = talvorin_offset(font, at + entry_size - 1);
+    number = talvorin_class_number(font, at);
+  }
+  *bitmap = pixels;
+  return classes + 5 * number;
+}
+
+#define TALVORIN_INT_MAX ((int)(~0u >> 1))
+
+/* position + step, held at the int limits rather than overflowing. */
+static int talvorin_move(int position, int step) {
+  if (step > 0 && position > TALVORIN_INT_MAX - step) return TALVORIN_INT_MAX;
+  if (step < 0 && position < -TALVORIN_INT_MAX - step) return -TALVORIN_INT_MAX;
+  return position + step;
+}
+
+/* Walks the string as talvorin_text draws it, drawing when frame is not 0.
+   Returns the pen's x at the end, and the widest line's width in *widest. */
+static int talvorin_walk(unsigned char *frame, unsigned int frame_width, unsigned int frame_height,
+                         const unsigned char *table, int x, int y, const char *utf8, enum talvorin_mode mode,
+                         unsigned int *widest) {
+  const unsigned char *text = (const unsigned char *)utf8, *bitmap = 0, *metrics;
+  struct talvorin_font font;
+  unsigned int line_height, ascent, advance, line_width = 0;
+  int pen = x;
+  /* Copy clears each character's cell, then draws like set. */
+  enum talvorin_mode ink = mode == TALVORIN_COPY ? TALVORIN_SET : mode;
+  *widest = 0;
+  if (TALVORIN_READ_BYTE(table) != 1) return x;
+  line_height = TALVORIN_READ_BYTE(table + 1);
+  ascent = TALVORIN_READ_BYTE(table + 2);
+  font.table = table;
+  font.entry_size = TALVORIN_READ_BYTE(table + 3);
+  font.class_count = talvorin_u16(table + 4);
+  font.plane_count = talvorin_u16(table + 8);
+  font.planes = table + 12;
+  font.classes = font.planes + 3 * font.plane_count;
+  font.aliases = font.classes + 5 * font.class_count;
+  font.keys = font.aliases + (font.entry_size + 2) * talvorin_u16(table + 6);
+  font.offsets = font.keys + 2 * talvorin_u16(table + 10);
+  /* A missing character's box: half the line height wide (at least 3
+     pixels) and one column apart from the next character, standing on the
+     baseline, at least 3 pixels tall. */
+  if (ascent < 3) ascent = 3;
+  while (*text != 0) {
+    unsigned long character = talvorin_next_character(&text);
+    if (character == '\n') {
+      pen = x;
+      line_width = 0;
+      y = talvorin_move(y, (int)line_height);
+      continue;
+    }
+    metrics = font.plane_count != 0 ? talvorin_glyph(&font, character, &bitmap) : 0;
+    advance = metrics != 0 ? TALVORIN_READ_BYTE(metrics + 4) : line_height / 2 + 1;
+    if (metrics == 0 && advance < 4) advance = 4;
+    if (frame != 0) {
+      if (mode == TALVORIN_COPY) {
+        talvorin_fill(frame, frame_width, frame_height, pen, y, advance, line_height, TALVORIN_CLEAR, 0);
+      }
+      if (metrics != 0) {
+        talvorin_blit(frame, frame_width, frame_height, bitmap, TALVORIN_READ_BYTE(metrics),
+                      TALVORIN_READ_BYTE(metrics + 1),
+                      talvorin_move(pen, (TALVORIN_READ_BYTE(metrics + 2) ^ 0x80) - 0x80),
+                      talvorin_move(y, TALVORIN_READ_BYTE(metrics + 3)), ink);
+      } else {
+        talvorin_fill(frame, frame_width, frame_height, pen, y, advance - 1, ascent, ink, 1);
+      }
+    }
+    pen = talvorin_move(pen, (int)advance);
+    line_width = line_width + advance < line_width ? ~0u : line_width + advance;
+    if (line_width > *widest) *widest = line_width;
+  }
+  return pen;
+}
+
+int talvorin_text(unsigned char *frame, unsigned int frame_width, unsigned int frame_height, const unsigned char *font,
+                  int x, int y, const char *utf8, enum talvorin_mode mode) {
+  unsigned int widest;
+  return talvorin_walk(frame, frame_width, frame_height, font, x, y, utf8, mode, &widest);
+}
+
+unsigned int talvorin_text_width(const unsigned char *font, const char *utf8) {
+  unsigned int widest;
+  talvorin_walk(0, 0, 0, font, 0, 0, utf8, TALVORIN_SET, &widest);
+  return widest;
+}
+#endif
 
 #endif
 #endif

@@ -1,7 +1,8 @@
 // Any file given to talvorin-view: it is shown or refused with a ViewError,
-// never anything else. Each #include finds a file holding the input again,
-// so that nesting and circles are reached too. A shown image keeps to its
-// frame in every layout, and its PBM has the size of the image.
+// never anything else, a font header's table too. Each #include finds a
+// file holding the input again, so that nesting and circles are reached
+// too. A shown image keeps to its frame in every layout, and its PBM has
+// the size of the image.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@
 #include "viewer/byte_values.h"
 #include "viewer/c_source.h"
 #include "viewer/file_kind.h"
+#include "viewer/font_header.h"
 #include "viewer/layout.h"
 #include "viewer/mono_image.h"
 #include "viewer/render.h"
@@ -41,6 +43,14 @@ void CheckFramed(const std::string& text) {
 }
 
 MonoImage ImageOf(std::string_view bytes) {
+  // A font header: its table is checked, then drawn by the firmware's code,
+  // which trusts it; the table lies on the heap in exactly its size.
+  if (IsFontHeader(bytes)) {
+    const FontTable font = ReadFontTable(bytes);
+    const MonoImage text = FontTextImage(font, "A\xE3\x81\x82\n\xFF");
+    FUZZ_CHECK(text.Height == 2 * static_cast<std::size_t>(font.LineHeight) || font.LineHeight == 0);
+    return FontGridImage(font, 80);
+  }
   const FileContent content = ContentOf(bytes);
   switch (content.Kind) {
     case FileKind::Bmp:

@@ -26,6 +26,7 @@ packages+=(gcc-avr avr-libc sdcc gcc-arm-none-eabi binutils-arm-none-eabi)  # th
 packages+=(libclang-rt-14-dev)  # the hardening part: sanitizer runtimes and libFuzzer
 packages+=(gcc simavr libsimavr-dev libsimavrparts1 qemu-system-arm arduino-core-avr arduino-builder arduino-ctags python3-pil unzip)  # the firmware on emulated panels, the Arduino library's example, the Arduino IDE's build engine
 packages+=(pkg-config libpng-dev libjpeg-dev libwebp-dev)  # talvorin-prepare's decoders (Pillow above for its benchmark)
+packages+=(python3-freetype)  # the text on the emulated panel, against FreeType's own rendering
 packages+=(libfreetype-dev fonts-misaki xfonts-efont-unicode xfonts-shinonome)  # talvorin-font, and the fonts its tests and benchmark read
 part "Packages"
 bash scripts/install_missing.sh --no-install-recommends "${packages[@]}"

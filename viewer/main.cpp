@@ -12,6 +12,7 @@
 #include "viewer/c_source.h"
 #include "viewer/file_kind.h"
 #include "viewer/files.h"
+#include "viewer/font_header.h"
 #include "viewer/layout.h"
 #include "viewer/mono_image.h"
 #include "viewer/render.h"
@@ -31,7 +32,7 @@ int Fail(const std::string& message, int status) {
 
 // Messages about the file as a whole name it first.
 template <typename Read>
-MonoImage Named(const std::string& name, Read read) {
+auto Named(const std::string& name, Read read) {
   try {
     return read();
   } catch (const ViewError& error) {
@@ -39,9 +40,14 @@ MonoImage Named(const std::string& name, Read read) {
   }
 }
 
-MonoImage ReadImage(const ViewOptions& options) {
+MonoImage ReadImage(const ViewOptions& options, std::size_t gridWidth) {
   const std::string& name = options.InputFile;
   const std::string bytes = ReadWholeFile(name);
+  if (IsFontHeader(bytes)) {
+    const FontTable font = Named(name, [&] { return ReadFontTable(bytes); });
+    return options.Text ? FontTextImage(font, *options.Text) : FontGridImage(font, gridWidth);
+  }
+  if (options.Text) throw ViewError(ViewMessageId::TextNotForFile, {name});
   const FileContent content = ContentOf(bytes);
   switch (content.Kind) {
     case FileKind::Other:
@@ -58,8 +64,14 @@ MonoImage ReadImage(const ViewOptions& options) {
   return Named(name, [&] { return ImageFromValues(values, options.Width); });
 }
 
-std::string TerminalPicture(const MonoImage& image, const ViewOptions& options) {
+// A font's grid of glyphs is laid out for this width in pixels when written
+// as a PBM.
+constexpr std::size_t PbmGridWidth = 256;
+
+std::string TerminalPicture(const ViewOptions& options) {
   const std::size_t columns = OutputColumns();
+  // A font's grid fills the terminal's width in half blocks, inside the frame.
+  const MonoImage image = ReadImage(options, columns > 2 ? columns - 2 : 1);
   return TerminalText(image, FitLayout(image.Width, columns, OutputShowsUnicode(), options.FullSize), columns);
 }
 
@@ -80,9 +92,9 @@ int main(int argc, char** argv) {
     if (options.Help) {
       WriteStandardOutput(ViewUsage(texts));
     } else if (options.PbmFile) {
-      WriteOutputOf(options.InputFile, *options.PbmFile, PbmBytes(ReadImage(options)));
+      WriteOutputOf(options.InputFile, *options.PbmFile, PbmBytes(ReadImage(options, PbmGridWidth)));
     } else {
-      WritePicture(TerminalPicture(ReadImage(options), options));
+      WritePicture(TerminalPicture(options));
     }
     return 0;
   } catch (const ViewError& error) {

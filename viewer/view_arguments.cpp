@@ -42,7 +42,7 @@ ViewOptions ReadViewArguments(const std::vector<std::string>& arguments) {
       attached = argument.substr(2);
       argument.resize(2);
     }
-    if (argument == "--pbm" || argument == "--width" || argument == "-I") {
+    if (argument == "--pbm" || argument == "--width" || argument == "-I" || argument == "--text") {
       if (attached ? attached->empty() : i + 1 == arguments.size())
         throw ViewError(ViewMessageId::NeedsValue, {argument});
       const std::string value = attached ? *attached : arguments[++i];
@@ -50,6 +50,8 @@ ViewOptions ReadViewArguments(const std::vector<std::string>& arguments) {
         options.PbmFile = value;
       } else if (argument == "--width") {
         options.Width = WidthValue(value);
+      } else if (argument == "--text") {
+        options.Text = value;
       } else {
         options.IncludeFolders.push_back(value);
       }

@@ -14,6 +14,8 @@ struct ViewOptions {
   std::vector<std::string> IncludeFolders;
   // For a BMP: the pixels /REV sets.
   bool Reverse = false;
+  // For a font header: this text drawn with it, instead of every glyph.
+  std::optional<std::string> Text;
   // Half blocks at full size, whatever the terminal's width.
   bool FullSize = false;
   bool Help = false;

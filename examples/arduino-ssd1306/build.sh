@@ -4,7 +4,8 @@
 #
 # Usage: examples/arduino-ssd1306/build.sh IMAGE.c OUT_DIR [PANEL_HEIGHT]
 #   IMAGE.c       an image converted by talvorin (or IMAGE.h, an image
-#                 header already made from one, taken as it is)
+#                 header already made from one, taken as it is; or "-" for
+#                 a sketch that shows no image)
 #   OUT_DIR       receives image.h (IMAGE.c wrapped for flash), the objects
 #                 and firmware.elf
 #   PANEL_HEIGHT  64 (the default) or 32
@@ -22,7 +23,7 @@ usage="usage: $0 IMAGE.c OUT_DIR [PANEL_HEIGHT]"
 image=${1:?$usage} out=${2:?$usage} height=${3:-64}
 [[ $# -le 3 ]] || { echo "$usage" >&2; exit 2; }
 [[ $height == 64 || $height == 32 ]] || { echo "PANEL_HEIGHT is 64 or 32, not $height" >&2; exit 2; }
-[[ -f $image ]] || { echo "$image: no such file" >&2; exit 2; }
+[[ $image == - || -f $image ]] || { echo "$image: no such file" >&2; exit 2; }
 sketch=${SKETCH:-$here/arduino-ssd1306.ino}
 draw_dir=${TALVORIN_DRAW_DIR:-}
 if [[ -z $draw_dir ]]; then
@@ -75,7 +76,9 @@ if [[ ! -f $cache/core.a ]]; then
 fi
 
 mkdir -p "$out/sketch"
-if [[ $image == *.h ]]; then
+if [[ $image == - ]]; then
+  :
+elif [[ $image == *.h ]]; then
   cp "$image" "$out/sketch/image.h"
 else
   bash "$here/image_header.sh" "$image" "$out/sketch/image.h"

@@ -6,6 +6,12 @@
 #include "talvorin_draw.h"
 
 #include "image.h"
+#ifdef TEXT_FONT
+/* font.h: misaki's 8-pixel font cut to this file's strings by
+   talvorin-font (build.sh --text makes it). */
+#include "font.h"
+static const char text[] = "こんにちは LM3S811";
+#endif
 
 #define PANEL_WIDTH 96
 #define PANEL_HEIGHT 16
@@ -157,6 +163,11 @@ int main(void) {
   start_panel();
   talvorin_draw(frame, PANEL_WIDTH, PANEL_HEIGHT, image, centred(PANEL_WIDTH, talvorin_width(image)),
                 centred(PANEL_HEIGHT, talvorin_height(image)), TALVORIN_COPY);
+#ifdef TEXT_FONT
+  /* Over the image, centred; the 8-pixel line box 4 rows down. */
+  talvorin_text(frame, PANEL_WIDTH, PANEL_HEIGHT, font, centred(PANEL_WIDTH, talvorin_text_width(font, text)), 4, text,
+                TALVORIN_INVERT);
+#endif
   send_frame();
   for (;;) {
   }

@@ -5,13 +5,19 @@
 # (run in QEMU, its screen captured through QMP), and compares every panel
 # pixel with the BMP as Pillow decodes it. A byte corrupted on its way to
 # the firmware must make that comparison fail.
+# Then the text sketch (built by build.sh and by the Arduino IDE's
+# arduino-builder) and the LM3S811 line of text, their fonts made by
+# talvorin-font, against FreeType's own rendering of their strings; a
+# corrupted glyph must fail that check too.
 # Usage: tests/panel/panel_test.sh TALVORIN WORK_DIR
 # WORK_DIR keeps the compiled Arduino core between runs (arduino-cache/).
+# TALVORIN_FONT names talvorin-font, by default the one beside TALVORIN.
 set -euo pipefail
 talvorin=$(realpath "${TALVORIN_COMMAND:-${1:?usage: $0 TALVORIN WORK_DIR}}")
 work=$(realpath -m "${2:?usage: $0 TALVORIN WORK_DIR}")
 here=$(cd "$(dirname "$0")" && pwd)
 examples=$here/../../examples
+export TALVORIN_FONT=${TALVORIN_FONT:-$(dirname "$talvorin")/talvorin-font}
 # Debian's Python, which has Pillow.
 python=${PYTHON:-/usr/bin/python3}
 export TALVORIN_ARDUINO_CACHE=$work/arduino-cache
@@ -157,4 +163,83 @@ sys.stdout.write(text[:value.start()] + "0x%02X" % (int(value.group(), 16) ^ 0xF
     echo "$name-corrupted: the check failed, as it should: $(cat "$folder/check.log")"
   fi
 done
+# The text sketch: its two lines, as the sketch places them, rendered by
+# FreeType. The fonts' characters are those of the sketch's literals.
+text_sketch=$examples/arduino-ssd1306-text/arduino-ssd1306-text.ino
+check_text() { # folder, panel height
+  local middle=$(($2 / 2))
+  "$python" "$here/check_text_panel.py" "$1/screen.pnm" 128 "$2" "$text_sketch" \
+    /usr/share/fonts/truetype/misaki/misaki_gothic.ttf 8 $((middle - 12)) "温度 23.5℃" \
+    /usr/share/fonts/X11/misc/b12.pcf.gz 12 "$middle" "Humidity 48%"
+}
+for height in 64 32; do
+  folder=$runs/text$height
+  mkdir -p "$folder"
+  if bash "$examples/arduino-ssd1306-text/build.sh" "$folder/build" "$height" >"$folder/build.log" 2>&1 &&
+    "$runs/simavr_panel" "$folder/build/firmware.elf" "$height" "$folder/screen.pnm" >"$folder/run.log"; then
+    if result=$(check_text "$folder" "$height"); then echo "text$height: $result"; else fail "text$height: $result"; fi
+  else
+    cat "$folder"/*.log
+    fail "text$height: fonts, build or run"
+  fi
+done
+
+# The same sketch through the Arduino IDE's own engine, prototypes and all,
+# with the drawing header from the build's Arduino library zip.
+folder=$runs/text64-arduino-builder
+mkdir -p "$folder/arduino-ssd1306-text" "$folder/libraries" "$folder/build"
+cp "$text_sketch" "$runs/text64/build/sketch/"*8.h "$runs/text64/build/sketch/"*12.h "$folder/arduino-ssd1306-text/"
+if unzip -q "$(dirname "$talvorin")/draw/talvorin-arduino.zip" -d "$folder/libraries" &&
+  arduino-builder -compile -hardware /usr/share/arduino/hardware -hardware /usr/share/arduino-builder \
+    -tools /usr/bin -tools /usr/share/arduino-builder -libraries "$folder/libraries" -fqbn arduino:avr:uno \
+    -build-path "$folder/build" -prefs compiler.cpp.extra_flags=-DDECIMAL_DIG=__DECIMAL_DIG__ \
+    -prefs compiler.c.extra_flags=-DDECIMAL_DIG=__DECIMAL_DIG__ \
+    "$folder/arduino-ssd1306-text/arduino-ssd1306-text.ino" >"$folder/build.log" 2>&1 &&
+  "$runs/simavr_panel" "$folder/build/arduino-ssd1306-text.ino.elf" 64 "$folder/screen.pnm" >"$folder/run.log"; then
+  if result=$(check_text "$folder" 64); then echo "text64-arduino-builder: $result"; else fail "text64-arduino-builder: $result"; fi
+else
+  cat "$folder"/*.log
+  fail "text64-arduino-builder: build or run"
+fi
+
+# The LM3S811 example's line of text, over a blank 1 x 1 image.
+folder=$runs/lm3s811-text
+mkdir -p "$folder"
+"$python" -c 'import sys; from PIL import Image; Image.new("1", (1, 1), 1).save(sys.argv[1])' "$folder/image.bmp"
+if (cd "$folder" && LC_ALL=C "$talvorin" image.bmp >talvorin.log) &&
+  bash "$examples/lm3s811-oled/build.sh" "$folder/image.c" "$folder/build" --text >"$folder/build.log" 2>&1 &&
+  "$python" "$here/qemu_screen.py" "$folder/build/firmware.elf" "$folder/screen.pnm" 2>"$folder/run.log"; then
+  if result=$("$python" "$here/check_text_panel.py" "$folder/screen.pnm" 96 16 "$examples/lm3s811-oled/main.c" \
+    /usr/share/fonts/truetype/misaki/misaki_gothic.ttf 8 4 "こんにちは LM3S811"); then
+    echo "lm3s811-text: $result"
+  else
+    fail "lm3s811-text: $result"
+  fi
+else
+  cat "$folder"/*.log
+  fail "lm3s811-text: conversion, font, build or run"
+fi
+
+# The last byte of the misaki table, in the bitmap of its last glyph (温),
+# flipped: the check must see it.
+folder=$runs/text64-corrupted
+mkdir -p "$folder/build/sketch"
+cp "$runs/text64/build/sketch/"*.h "$folder/build/sketch/"
+"$python" -c 'import re, sys
+text = open(sys.argv[1], encoding="utf-8").read()
+value = list(re.finditer("0x[0-9A-F]{2}", text))[-1]
+open(sys.argv[1], "w", encoding="utf-8").write(
+    text[:value.start()] + "0x%02X" % (int(value.group(), 16) ^ 0xFF) + text[value.end():])' \
+  "$folder/build/sketch/misaki8.h"
+if SKETCH=$text_sketch bash "$examples/arduino-ssd1306/build.sh" - "$folder/build" >"$folder/build.log" &&
+  "$runs/simavr_panel" "$folder/build/firmware.elf" 64 "$folder/screen.pnm" >"$folder/run.log"; then
+  if check_text "$folder" 64 >"$folder/check.log"; then
+    fail "text64-corrupted: the check passed a corrupted font"
+  else
+    echo "text64-corrupted: the check failed, as it should: $(cat "$folder/check.log")"
+  fi
+else
+  cat "$folder"/*.log
+  fail "text64-corrupted: build or run"
+fi
 exit "$failed"

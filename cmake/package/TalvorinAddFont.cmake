@@ -1,0 +1,149 @@
+# talvorin_add_font(<target> <name> FONT <font>... SIZE <px>
+#                   [CHARS_FROM <file>...] [CHARS <text>] [RANGE <a-b>...]
+#                   [STRICT])
+#
+# Makes the font header <name>.h with talvorin-font when <target> is built,
+# and again whenever a font, a CHARS_FROM file, the options or talvorin-font
+# change: a string added to the firmware's sources brings its characters in.
+# FONT, SIZE, CHARS_FROM, CHARS, RANGE and STRICT are talvorin-font's fonts,
+# --size, --chars-from, --chars, --range and --strict; <name> is its --name,
+# the name of the table in C. Without CHARS_FROM, CHARS and RANGE the font
+# holds printable ASCII. A value that talvorin-font would refuse fails at
+# configure time.
+#
+# The header lies in a folder of the build tree on the target's include
+# path, so a source file of the target takes it in with
+#
+#   #include "<name>.h"
+#
+# Call it in the CMakeLists.txt that creates the target. A step that fails
+# fails the build with talvorin-font's message, and leaves no header behind.
+
+# The leading blank keeps CMake from rewrapping the line.
+function(_talvorin_font_refuse keyword value wanted)
+  message(FATAL_ERROR " talvorin_add_font: ${keyword} ${value} is not ${wanted}")
+endfunction()
+
+# A code point as talvorin-font reads one: U+ and hexadecimal digits, 0x and
+# hexadecimal digits, or decimal digits. Sets <result> to its value, or to
+# -1 when it is none of these or beyond U+10FFFF.
+function(_talvorin_code_point text result)
+  set(value -1)
+  # One MATCHES per if(): CMake evaluates both sides of an OR, and the last
+  # MATCHES sets CMAKE_MATCH_1.
+  if(text MATCHES "^[Uu]\\+0*([0-9A-Fa-f]+)$")
+    set(hex ${CMAKE_MATCH_1})
+  elseif(text MATCHES "^0[xX]0*([0-9A-Fa-f]+)$")
+    set(hex ${CMAKE_MATCH_1})
+  endif()
+  if(DEFINED hex)
+    string(LENGTH "${hex}" length)
+    if(length LESS_EQUAL 6)
+      math(EXPR value "0x${hex}")
+    endif()
+  elseif(text MATCHES "^0*([0-9]+)$")
+    string(LENGTH "${CMAKE_MATCH_1}" length)
+    if(length LESS_EQUAL 7)
+      set(value ${CMAKE_MATCH_1})
+    endif()
+  endif()
+  if(value GREATER 1114111)
+    set(value -1)
+  endif()
+  set(${result} ${value} PARENT_SCOPE)
+endfunction()
+
+function(_talvorin_check_range range)
+  set(wanted "A-B, two code points from U+0000 to U+10FFFF with A <= B (such as U+3040-U+30FF)")
+  if(NOT range MATCHES "^([^-]+)-([^-]+)$")
+    _talvorin_font_refuse(RANGE "${range}" "${wanted}")
+  endif()
+  _talvorin_code_point("${CMAKE_MATCH_1}" first)
+  _talvorin_code_point("${CMAKE_MATCH_2}" last)
+  if(first EQUAL -1 OR last EQUAL -1 OR first GREATER last)
+    _talvorin_font_refuse(RANGE "${range}" "${wanted}")
+  endif()
+endfunction()
+
+# Each file as an absolute path that exists or that the build makes.
+function(_talvorin_font_inputs keyword result)
+  set(absolute)
+  foreach(file IN LISTS ARGN)
+    cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
+    get_source_file_property(generated ${file} GENERATED)
+    if(NOT EXISTS ${file} AND NOT generated)
+      message(FATAL_ERROR " talvorin_add_font: ${keyword} ${file} does not exist")
+    endif()
+    list(APPEND absolute ${file})
+  endforeach()
+  set(${result} ${absolute} PARENT_SCOPE)
+endfunction()
+
+function(talvorin_add_font target name)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "STRICT" "SIZE;CHARS" "FONT;CHARS_FROM;RANGE")
+  if(arg_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "talvorin_add_font: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
+  endif()
+  if(arg_KEYWORDS_MISSING_VALUES)
+    message(FATAL_ERROR "talvorin_add_font: ${arg_KEYWORDS_MISSING_VALUES} needs a value")
+  endif()
+  if(NOT TARGET ${target})
+    message(FATAL_ERROR "talvorin_add_font: there is no target ${target}")
+  endif()
+  if(NOT TARGET talvorin::font)
+    message(FATAL_ERROR "talvorin_add_font: this talvorin package lacks talvorin-font")
+  endif()
+  if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+    _talvorin_font_refuse(name "${name}" "a C identifier (such as misaki8)")
+  endif()
+  foreach(keyword FONT SIZE)
+    if(NOT DEFINED arg_${keyword})
+      message(FATAL_ERROR "talvorin_add_font: ${keyword} is missing")
+    endif()
+  endforeach()
+  if(NOT arg_SIZE MATCHES "^0*([1-9][0-9]?|1[0-9][0-9]|2[0-4][0-9]|25[0-5])$")
+    _talvorin_font_refuse(SIZE "${arg_SIZE}" "a size in pixels from 1 to 255")
+  endif()
+  foreach(range IN LISTS arg_RANGE)
+    _talvorin_check_range("${range}")
+  endforeach()
+  _talvorin_font_inputs(FONT fonts ${arg_FONT})
+  _talvorin_font_inputs(CHARS_FROM sources ${arg_CHARS_FROM})
+
+  # Two fonts of one target named alike would write one header.
+  string(TOLOWER "${name}" key)
+  get_property(earlier TARGET ${target} PROPERTY _TALVORIN_FONT_${key})
+  if(earlier)
+    message(FATAL_ERROR "talvorin_add_font: target ${target} has a font named ${earlier} already")
+  endif()
+  set_property(TARGET ${target} PROPERTY _TALVORIN_FONT_${key} ${name})
+
+  set(options --size ${arg_SIZE} --name ${name})
+  foreach(source IN LISTS sources)
+    list(APPEND options --chars-from ${source})
+  endforeach()
+  if(DEFINED arg_CHARS)
+    list(APPEND options --chars "${arg_CHARS}")
+  endif()
+  foreach(range IN LISTS arg_RANGE)
+    list(APPEND options --range ${range})
+  endforeach()
+  if(arg_STRICT)
+    list(APPEND options --strict)
+  endif()
+
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/talvorin/${target})
+  set(output ${folder}/${name}.h)
+  # Make does not notice a changed command, but it does notice this file,
+  # which is rewritten only when the options change.
+  file(CONFIGURE OUTPUT ${output}.options CONTENT "${fonts}\n${options}\n")
+  add_custom_command(
+    OUTPUT ${output}
+    COMMAND talvorin::font ${fonts} ${options} -o ${output}
+    DEPENDS ${fonts} ${sources} ${output}.options talvorin::font
+    COMMENT "talvorin-font: making ${name}.h"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${output})
+  set_source_files_properties(${output} PROPERTIES HEADER_FILE_ONLY ON)
+  target_include_directories(${target} PRIVATE ${folder})
+endfunction()
