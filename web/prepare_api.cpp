@@ -8,23 +8,10 @@
 #include <vector>
 
 #include "answer.h"
+#include "packed_strings.h"
 #include "prepare/bmp_reader.h"
 #include "prepare_command/decode/decode_file.h"
 #include "prepare_command/run.h"
-
-namespace {
-
-// count strings of UTF-8, each ended by a NUL.
-std::vector<std::string> Strings(const char* packed, int count) {
-  std::vector<std::string> strings;
-  for (int i = 0; i < count; ++i) {
-    strings.emplace_back(packed);
-    packed += strings.back().size() + 1;
-  }
-  return strings;
-}
-
-}  // namespace
 
 extern "C" {
 
@@ -48,12 +35,10 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* Prepare(const char* arguments, int count, con
     return RgbaPicture{width, height, {pixels, pixels + width * height * 4}};
   };
   const MessageTexts texts{japanese ? MessageLanguage::Japanese : MessageLanguage::English, true};
-  const PrepareOutcome outcome = RunPrepare(Strings(arguments, count), decode, texts);
-  std::string messages;
-  for (const std::string& line : outcome.Messages) messages += line + '\n';
+  const PrepareOutcome outcome = RunPrepare(PackedStrings(arguments, count), decode, texts);
   Answer answer;
   answer.Number(static_cast<std::size_t>(outcome.Status));
-  answer.Text(messages);
+  answer.Lines(outcome.Messages);
   answer.Bytes(outcome.Bmp);
   answer.Text(outcome.OutputName);
   return answer.Release();
