@@ -73,6 +73,7 @@ class LiteralReader {
         const std::size_t stop = end == std::string_view::npos ? source_.size() : end + 2;
         for (; at_ < stop; ++at_) line_ += source_[at_] == '\n';
       } else if (c == '#' && lineStart) {
+        Flush();
         ++at_;
         while (at_ < source_.size() && (source_[at_] == ' ' || source_[at_] == '\t')) ++at_;
         if (Starts("include")) {
@@ -83,10 +84,12 @@ class LiteralReader {
       } else if (c == '"' || c == '\'') {
         Literal("");
       } else {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\v' && c != '\f') Flush();
         ++at_;
       }
       lineStart = lineStart && (c == ' ' || c == '\t');
     }
+    Flush();
     return std::move(taken_);
   }
 
@@ -104,23 +107,25 @@ class LiteralReader {
       ++at_;
     }
     const std::string_view token = source_.substr(start, at_ - start);
-    if (at_ >= source_.size() || (source_[at_] != '"' && source_[at_] != '\'')) return;
-    for (std::string_view prefix : {"L", "u", "U", "u8", "R", "LR", "uR", "UR", "u8R"}) {
-      if (token == prefix) {
-        Literal(token);
-        return;
+    if (at_ < source_.size() && (source_[at_] == '"' || source_[at_] == '\'')) {
+      for (std::string_view prefix : {"L", "u", "U", "u8", "R", "LR", "uR", "UR", "u8R"}) {
+        if (token == prefix) return Literal(token);
       }
     }
+    Flush();
   }
 
+  // A literal from its quote. Adjacent narrow string literals are one
+  // string, as the compiler joins them after decoding their escapes, so
+  // their bytes wait in pending_ until something else comes.
   void Literal(std::string_view prefix) {
     const bool raw = !prefix.empty() && prefix.back() == 'R';
     if (raw) prefix.remove_suffix(1);
     const bool narrow = prefix.empty() || prefix == "u8";
-    if (raw && source_[at_] == '"') {
-      RawLiteral();
-      return;
-    }
+    const bool joined = narrow && source_[at_] == '"';
+    if (!joined) Flush();
+    if (pending_.empty()) pendingLine_ = line_;
+    if (raw && source_[at_] == '"') return RawLiteral(narrow);
     const char quote = source_[at_++];
     std::string bytes;  // a narrow literal's bytes
     while (at_ < source_.size() && source_[at_] != quote && source_[at_] != '\n') {
@@ -138,11 +143,15 @@ class LiteralReader {
       Escape(narrow, bytes);
     }
     if (at_ < source_.size() && source_[at_] == quote) ++at_;
-    if (narrow) TakeBytes(bytes);
+    if (joined) {
+      pending_ += bytes;
+    } else if (narrow) {
+      TakeBytes(bytes, line_);
+    }
   }
 
   // R"delimiter( ... )delimiter": taken as written.
-  void RawLiteral() {
+  void RawLiteral(bool narrow) {
     const std::size_t open = source_.find('(', at_);
     if (open == std::string_view::npos) {
       at_ = source_.size();
@@ -152,8 +161,12 @@ class LiteralReader {
     const std::size_t end = source_.find(close, open + 1);
     const std::size_t stop = end == std::string_view::npos ? source_.size() : end;
     const std::string_view text = source_.substr(open + 1, stop - open - 1);
-    for (std::size_t i = 0; i < text.size();) {
-      if (auto character = NextUtf8(text, i)) taken_.Characters.push_back(*character);
+    if (narrow) {
+      pending_ += text;
+    } else {
+      for (std::size_t i = 0; i < text.size();) {
+        if (auto character = NextUtf8(text, i)) taken_.Characters.push_back(*character);
+      }
     }
     for (std::size_t i = at_; i < stop; ++i) line_ += source_[i] == '\n';
     at_ = end == std::string_view::npos ? stop : stop + close.size();
@@ -165,6 +178,10 @@ class LiteralReader {
     ++at_;
     if (at_ >= source_.size()) return;
     const char c = source_[at_++];
+    if (c == '\n') {  // a line spliced inside the literal
+      ++line_;
+      return;
+    }
     static constexpr std::string_view simple = "n\nt\tr\rv\va\ab\bf\fe\x1B\\\\''\"\"??";
     std::optional<unsigned long> value;
     bool isByte = true;  // \x and octal give a code unit, \u and \U a character
@@ -213,8 +230,15 @@ class LiteralReader {
     }
   }
 
-  // A narrow literal's bytes as UTF-8, skipping what is not.
-  void TakeBytes(std::string_view bytes) {
+  // The joined narrow string literals waiting.
+  void Flush() {
+    TakeBytes(pending_, pendingLine_);
+    pending_.clear();
+  }
+
+  // A narrow literal's bytes as UTF-8, skipping what is not; line is where
+  // the literal starts.
+  void TakeBytes(std::string_view bytes, std::size_t line) {
     bool skipped = false;
     for (std::size_t i = 0; i < bytes.size();) {
       if (auto character = NextUtf8(bytes, i)) {
@@ -223,14 +247,19 @@ class LiteralReader {
         skipped = true;
       }
     }
-    if (skipped) Warn("escaped bytes that are not UTF-8 skipped");
+    if (skipped) Warn("escaped bytes that are not UTF-8 skipped", line);
   }
 
-  void Warn(const std::string& what) { taken_.Warnings.push_back("line " + std::to_string(line_) + ": " + what); }
+  void Warn(const std::string& what, std::size_t line) {
+    taken_.Warnings.push_back("line " + std::to_string(line) + ": " + what);
+  }
+  void Warn(const std::string& what) { Warn(what, line_); }
 
   std::string_view source_;
   std::size_t at_ = 0;
   std::size_t line_ = 1;
+  std::string pending_;
+  std::size_t pendingLine_ = 1;
   TakenCharacters taken_;
 };
 
@@ -274,7 +303,18 @@ bool IsSourceFileName(std::string_view name) {
   return false;
 }
 
+namespace {
+
+// Text without the byte order mark that some editors put first: it marks
+// the encoding and is no character of the text.
+std::string_view WithoutByteOrderMark(std::string_view text) {
+  return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
+}
+
+}  // namespace
+
 std::vector<char32_t> TextCharacters(std::string_view text) {
+  text = WithoutByteOrderMark(text);
   std::vector<char32_t> characters;
   std::size_t line = 1;
   for (std::size_t i = 0; i < text.size();) {
@@ -288,5 +328,5 @@ std::vector<char32_t> TextCharacters(std::string_view text) {
 
 TakenCharacters LiteralCharacters(std::string_view source) {
   TextCharacters(source);
-  return LiteralReader(source).Read();
+  return LiteralReader(WithoutByteOrderMark(source)).Read();
 }

@@ -27,8 +27,8 @@ std::string Utf8(char32_t character);
 // Whether a file's name says it is C, C++ or an Arduino sketch.
 bool IsSourceFileName(std::string_view name);
 
-// Every character of a UTF-8 text. Raises TextError on bytes that are not
-// UTF-8.
+// Every character of a UTF-8 text, a leading byte order mark left out.
+// Raises TextError on bytes that are not UTF-8.
 std::vector<char32_t> TextCharacters(std::string_view text);
 
 // The characters of the string and character literals of a C, C++ or

@@ -89,6 +89,32 @@ std::vector<std::size_t> BlockStarts(const std::vector<FontGlyph>& glyphs) {
   return starts;
 }
 
+// The page directory: for each plane, from the page (256 code points) of
+// its first block's key to that of its last, the index of the plane's first
+// block whose key lies in that page or after it. u8 entries when there are
+// fewer than 256 blocks. Only a table of DirectoryBlocks blocks or more has
+// one: a shorter binary search gains too little for its bytes.
+Bytes PageDirectory(const std::vector<FontGlyph>& glyphs, const std::vector<std::size_t>& starts,
+                    const std::vector<std::pair<std::size_t, std::size_t>>& planes) {
+  Bytes directory;
+  if (starts.size() < DirectoryBlocks) return directory;
+  for (std::size_t i = 0; i < planes.size(); ++i) {
+    const std::size_t first = planes[i].second;
+    const std::size_t end = i + 1 < planes.size() ? planes[i + 1].second : starts.size();
+    const auto key = [&](std::size_t block) { return glyphs[starts[block]].CodePoint & 0xFFFF; };
+    std::size_t block = first;
+    for (std::size_t page = key(first) >> 8; page <= key(end - 1) >> 8; ++page) {
+      while (block < end && key(block) >> 8 < page) ++block;
+      if (starts.size() < 256) {
+        directory.push_back(static_cast<std::uint8_t>(block));
+      } else {
+        PutU16(directory, block);
+      }
+    }
+  }
+  return directory;
+}
+
 // The table, with identical glyphs sharing a bitmap when shareIdentical.
 Bytes Encode(const GlyphSet& set, bool shareIdentical) {
   const std::vector<FontGlyph>& glyphs = set.Glyphs;
@@ -125,8 +151,9 @@ Bytes Encode(const GlyphSet& set, bool shareIdentical) {
   }
 
   // Block data first, where it lies once the sections before it are known.
+  const Bytes directory = PageDirectory(glyphs, starts, planes);
   const std::size_t dataStart =
-      12 + 3 * planes.size() + 5 * classList.size() + (entrySize + 2) * aliases + 5 * starts.size();
+      12 + 3 * planes.size() + 5 * classList.size() + (entrySize + 2) * aliases + 5 * starts.size() + directory.size();
   Bytes data;
   std::vector<std::size_t> blockOffsets, bitmapOffsets(glyphs.size());
   for (std::size_t block = 0; block < starts.size(); ++block) {
@@ -167,6 +194,7 @@ Bytes Encode(const GlyphSet& set, bool shareIdentical) {
   }
   for (std::size_t start : starts) PutU16(table, glyphs[start].CodePoint & 0xFFFF);
   for (std::size_t offset : blockOffsets) PutU24(table, offset);
+  table.insert(table.end(), directory.begin(), directory.end());
   table.insert(table.end(), data.begin(), data.end());
   return table;
 }

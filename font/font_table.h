@@ -12,6 +12,9 @@ inline constexpr std::uint8_t FontTableVersion = 1;
 // most this long.
 inline constexpr std::size_t GlyphsPerBlock = 8;
 
+// The fewest blocks for which a table has a page directory.
+inline constexpr std::size_t DirectoryBlocks = 32;
+
 // The font table of the glyphs: the byte layout that firmware reads from
 // flash (docs/font-format.md). Identical glyphs share one bitmap where that
 // makes the table smaller. Raises std::invalid_argument for a set the layout

@@ -1,3 +1,4 @@
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -76,6 +77,10 @@ std::optional<std::string> WriteHeader(const FontOutcome& outcome) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A write past the file size limit, or to a closed pipe, then fails as a
+  // write, which is reported and cleaned up, instead of ending the process.
+  signal(SIGXFSZ, SIG_IGN);
+  signal(SIGPIPE, SIG_IGN);
   try {
     FontOutcome outcome = RunFont(ProgramArguments(argc, argv), ReadFile);
     if (outcome.Status == 0 && outcome.Header.empty()) {

@@ -50,15 +50,34 @@ TakenCharacters ChosenCharacters(const FontArguments& arguments, const FileReade
   return chosen;
 }
 
-// One line naming the characters, as U+XXXX and the character itself.
+// The most entries the line about missing characters names before it only
+// counts the rest.
+constexpr std::size_t MissingEntries = 64;
+
+std::string CodeName(char32_t character) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(character));
+  return name;
+}
+
+// One line naming the characters, as U+XXXX and the character itself; a
+// run of three or more as U+XXXX-U+YYYY, so a wide --range stays short.
 std::string MissingLine(const std::vector<char32_t>& missing) {
   std::string line = std::string(Program) + std::to_string(missing.size()) +
                      (missing.size() == 1 ? " character is" : " characters are") + " in none of the fonts:";
-  for (char32_t character : missing) {
-    char name[16];
-    std::snprintf(name, sizeof name, " U+%04X ", static_cast<unsigned>(character));
-    line += name + Utf8(character);
+  std::size_t entries = 0, i = 0;
+  for (; i < missing.size() && entries < MissingEntries; ++entries) {
+    std::size_t end = i + 1;
+    while (end < missing.size() && missing[end] == missing[end - 1] + 1) ++end;
+    if (end - i >= 3) {
+      line += " " + CodeName(missing[i]) + "-" + CodeName(missing[end - 1]);
+    } else {
+      end = i + 1;
+      line += " " + CodeName(missing[i]) + " " + Utf8(missing[i]);
+    }
+    i = end;
   }
+  if (i < missing.size()) line += " and " + std::to_string(missing.size() - i) + " more";
   return line;
 }
 

@@ -31,7 +31,7 @@ TALVORIN_COMMAND="valgrind -q --error-exitcode=99 --leak-check=full --show-leak-
 fuzz=$root/test-fuzz
 cmake -S . -B "$fuzz" -DCMAKE_CXX_COMPILER=clang++ -DTALVORIN_FUZZ=ON -DBUILD_TESTING=OFF -DTALVORIN_WERROR=ON
 cmake --build "$fuzz" -j "$jobs"
-for target in bitmap command_line file_name viewer prepare; do
+for target in bitmap command_line file_name viewer prepare font; do
   scratch="$fuzz/runs/$target"
   rm -rf "$scratch"
   mkdir -p "$scratch"

@@ -13,15 +13,16 @@ build=$(realpath -m "${2:-build/web}")
 
 # Chromium without its recommends; the IPA font so that Japanese renders;
 # ImageMagick for the test pictures; gcc checks the declaration; the
-# decoders' -dev packages for the native talvorin-prepare compared with;
+# decoders' -dev packages for the native talvorin-prepare compared with,
+# and FreeType's, without which the Linux build does not configure;
 # the Arduino core, simavr and Pillow run the downloaded sketch; the
 # fonts go through talvorin-font, and python3 reads glibc's JIS
 # conversions for the page.
 bash scripts/install_missing.sh --no-install-recommends \
   emscripten chromium fonts-ipafont-gothic imagemagick nodejs gcc \
-  pkg-config libpng-dev libjpeg-dev libgif-dev libwebp-dev \
+  pkg-config libpng-dev libjpeg-dev libgif-dev libwebp-dev libfreetype-dev \
   arduino-core-avr gcc-avr avr-libc simavr libsimavr-dev libsimavrparts1 python3 python3-pil \
-  libfreetype-dev fonts-misaki xfonts-efont-unicode xfonts-shinonome
+  fonts-misaki xfonts-efont-unicode xfonts-shinonome
 # npm may come with nodejs itself; the Debian package is only the fallback.
 command -v npm >/dev/null || bash scripts/install_missing.sh --no-install-recommends npm
 

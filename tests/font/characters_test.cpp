@@ -25,8 +25,10 @@ TEST(LiteralCharactersTest, TakesWhatTheLiteralsHold) {
       {R"("\n\t\\\"\'\?")", U"\n\t\\\"'?"},
       {R"("\x41\101\u3042\U0001F600")", U"AA\u3042\U0001F600"},
       {R"("\xE3\x81\x82")", U"あ"},
-      {R"("\xE3" "\x81\x82")", U""},
-      {R"("\xE3\x81" "x")", U"x"},
+      {"\"\\xE3\" /* joined */ \"\\x81\"\n  u8\"\\x82\" R\"(!)\"", U"あ!"},
+      {R"("\xE3\x81\x82" "abc")", U"あabc"},
+      {R"("\xE3\x81", "x")", U"x"},
+      {"\"a\\\nb\"", U"ab"},
       {R"(u"\x3042" U"\x1F600" L"\u00E9")", U"\u3042\U0001F600\u00E9"},
       {R"src(R"(a\n"b)" R"x(c)"d)x")src", U"a\\n\"bc)\"d"},
       {"// \"comment\"\n/* \"more\n\" */ \"kept\"", U"kept"},
@@ -57,8 +59,11 @@ TEST(TextCharactersTest, RefusesBytesThatAreNotUtf8NamingTheLine) {
     EXPECT_STREQ(error.what(), "line 3: bytes that are not UTF-8");
   }
   EXPECT_THROW(LiteralCharacters("\"\xFF\""), TextError);
-  const std::vector<char32_t> text = TextCharacters("aé\u3042\U0001F600");
-  EXPECT_EQ(std::u32string(text.begin(), text.end()), U"aé\u3042\U0001F600");
+  const std::vector<char32_t> text = TextCharacters(
+      "\xEF\xBB\xBF"
+      "aé\u3042\U0001F600\uFEFF");
+  EXPECT_EQ(std::u32string(text.begin(), text.end()), U"aé\u3042\U0001F600\uFEFF") << "a leading mark left out";
+  EXPECT_EQ(Taken("\xEF\xBB\xBF\"x\""), U"x");
 }
 
 TEST(CharacterRulesTest, ControlsAndSurrogatesAreNoGlyphs) {

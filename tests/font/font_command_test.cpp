@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,8 @@ namespace {
 const std::string Misaki = "/usr/share/fonts/truetype/misaki/misaki_gothic.ttf";
 const std::string Efont = "/usr/share/fonts/X11/misc/b16.pcf.gz";
 
-RunResult Font(const TempFolder& folder, std::vector<std::string> arguments) {
+RunResult Font(const TempFolder& folder, std::vector<std::string> arguments, RunOptions options = {}) {
   arguments.insert(arguments.begin(), TALVORIN_FONT_EXECUTABLE);
-  RunOptions options;
   options.Locale = {{"LANG", "C.UTF-8"}};
   return RunProgram(arguments, folder.Path(), options);
 }
@@ -62,6 +62,15 @@ TEST(FontCommandTest, NamesTheMissingCharactersInOneLine) {
   EXPECT_EQ(run.Errors,
             "talvorin-font: 3 characters are in none of the fonts: U+3040 \u3040 U+3094 \u3094 U+3095 \u3095\n");
   EXPECT_TRUE(folder.Read("misaki_gothic_8.h"));
+
+  // Runs as ranges, and no more than a line's worth of entries.
+  TempFolder wide;
+  const RunResult all = Font(wide, {Misaki, "--size", "8", "--range", "0-0x10FFFF"});
+  EXPECT_EQ(all.ExitStatus, 0);
+  EXPECT_EQ(Lines(all.Errors).size(), 1u);
+  EXPECT_TRUE(std::regex_search(all.Errors, std::regex(" U\\+[0-9A-F]{4}-U\\+[0-9A-F]{4} "))) << all.Errors;
+  EXPECT_TRUE(all.Errors.ends_with(" more\n")) << all.Errors;
+  EXPECT_LT(all.Errors.size(), 4000u);
 
   TempFolder strict;
   const RunResult refused = Font(strict, {Misaki, "--size", "8", "--chars", "A\u3040", "--strict"});
@@ -144,6 +153,17 @@ TEST(FontCommandTest, FailsOnBadInputWithOneLineAndStatus1) {
     EXPECT_NE(run.Errors.find(c.Says), std::string::npos) << run.Errors;
     EXPECT_TRUE(folder.Files() == before) << c.Says << ": the folder changed";
   }
+}
+
+TEST(FontCommandTest, AFailedWriteLeavesNothingBehind) {
+  TempFolder folder;
+  RunOptions limited;
+  limited.FileSizeLimit = 100;
+  const RunResult run = Font(folder, {Misaki, "--size", "8", "-o", "font.h"}, limited);
+  EXPECT_EQ(run.ExitStatus, 1);
+  EXPECT_EQ(run.Signal, 0);
+  EXPECT_NE(run.Errors.find("font.h: cannot write ("), std::string::npos) << run.Errors;
+  EXPECT_TRUE(folder.Files().empty());
 }
 
 }  // namespace

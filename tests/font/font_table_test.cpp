@@ -65,6 +65,15 @@ TEST(FontTableTest, GlyphsReadBackAcrossBlocksGapsAndPlanes) {
   ExpectReadBack(set);
 }
 
+TEST(FontTableTest, ManyBlocksWidenThePageDirectory) {
+  GlyphSet set{8, 8, {}};
+  // Over 256 blocks in two planes, some pages without a block of their own.
+  for (char32_t code = 0x100; code < 0x100 + 6000; code += 3) set.Glyphs.push_back(Patterned(code, 2, 3));
+  for (char32_t code = 0x20000; code < 0x20000 + 6000; code += 7) set.Glyphs.push_back(Patterned(code, 3, 2));
+  set.Glyphs.push_back(Patterned(0x2FF00, 1, 1));
+  ExpectReadBack(set);
+}
+
 TEST(FontTableTest, ManyClassesWidenTheGlyphEntries) {
   GlyphSet set{16, 12, {}};
   char32_t code = 0x4E00;
@@ -92,6 +101,19 @@ TEST(FontTableTest, IdenticalGlyphsShareABitmapWhereThatPays) {
   const std::vector<std::uint8_t> table = FontTable(set);
   EXPECT_EQ(table[6] | table[7] << 8, 1) << "aliases";
   ExpectReadBack(set);
+}
+
+// The example of docs/font-format.md, byte for byte.
+TEST(FontTableTest, WritesTheDocumentedExample) {
+  const std::uint8_t columns[] = {0x7E, 0x09, 0x09, 0x09, 0x7E};
+  FontGlyph a{U'A', 5, 7, 1, 0, 6, {}};
+  for (int row = 0; row < 7; ++row) {
+    for (std::uint8_t column : columns) a.Pixels.push_back(column >> row & 1);
+  }
+  EXPECT_EQ(FontTable(GlyphSet{8, 7, {a}}),
+            (std::vector<std::uint8_t>{0x01, 0x08, 0x07, 0x02, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01,
+                                       0x00, 0x00, 0x00, 0x00, 0x05, 0x07, 0x01, 0x00, 0x06, 0x41, 0x00,
+                                       0x19, 0x00, 0x00, 0x01, 0x00, 0x00, 0x7E, 0x09, 0x09, 0x09, 0x7E}));
 }
 
 TEST(FontTableTest, AnEmptySetIsAHeaderOnly) {

@@ -14,6 +14,21 @@ TableReader::TableReader(const std::vector<std::uint8_t>& table) : table_(table)
   aliasStart_ = classStart_ + 5 * classes_;
   keyStart_ = aliasStart_ + (entry_ + 2) * aliases_;
   offsetStart_ = keyStart_ + 2 * blocks_;
+  directoryStart_ = offsetStart_ + 3 * blocks_;
+}
+
+std::pair<unsigned, unsigned> TableReader::Candidates(unsigned i, unsigned first, unsigned last, unsigned low) const {
+  const std::size_t entrySize = blocks_ < 256 ? 1 : 2;
+  std::size_t at = directoryStart_;
+  for (unsigned before = 0; before < i; ++before) {
+    const unsigned start = U16(12 + 3 * before + 1), end = U16(12 + 3 * (before + 1) + 1);
+    at += entrySize * ((Key(end - 1) >> 8) - (Key(start) >> 8) + 1);
+  }
+  const unsigned page = low >> 8, p0 = Key(first) >> 8, p1 = Key(last - 1) >> 8;
+  const auto entry = [&](unsigned p) { return entrySize == 1 ? U8(at + p - p0) : U16(at + 2 * (p - p0)); };
+  if (page > p1) return {last - 1, last};
+  const unsigned e = entry(page), next = page < p1 ? entry(page + 1) : last;
+  return {e > first ? e - 1 : first, next};
 }
 
 std::size_t TableReader::ClassSize(unsigned number) const {
@@ -48,15 +63,18 @@ DecodedGlyph TableReader::Glyph(unsigned number, std::size_t bitmap) const {
 
 std::optional<DecodedGlyph> TableReader::Find(char32_t codePoint) const {
   const unsigned plane = codePoint >> 16, low = codePoint & 0xFFFF;
-  std::optional<std::pair<unsigned, unsigned>> range;
+  std::optional<unsigned> index;
   for (unsigned i = 0; i < planes_; ++i) {
-    if (U8(12 + 3 * i) != plane) continue;
-    range = {U16(12 + 3 * i + 1), i + 1 < planes_ ? U16(12 + 3 * (i + 1) + 1) : blocks_};
+    if (U8(12 + 3 * i) == plane) index = i;
   }
-  if (!range) return std::nullopt;
-  // The last block whose key is at most low.
-  unsigned below = range->first, above = range->second;
-  if (below >= above || U16(keyStart_ + 2 * below) > low) return std::nullopt;
+  if (!index) return std::nullopt;
+  const unsigned first = U16(12 + 3 * *index + 1);
+  const unsigned last = *index + 1 < planes_ ? U16(12 + 3 * (*index + 1) + 1) : blocks_;
+  if (first >= last || Key(first) > low) return std::nullopt;
+  // The last block whose key is at most low, among those the page directory
+  // leaves.
+  auto [below, above] = blocks_ >= 32 ? Candidates(*index, first, last, low) : std::pair{first, last};
+  if (below >= above || Key(below) > low) throw std::out_of_range("the page directory misses the block");
   while (above - below > 1) {
     const unsigned middle = (below + above) / 2;
     if (U16(keyStart_ + 2 * middle) <= low) {

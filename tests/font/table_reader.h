@@ -29,8 +29,11 @@ class TableReader {
   unsigned ClassNumber(std::size_t at) const { return entry_ == 2 ? U8(at) : U16(at); }
   std::size_t ClassSize(unsigned number) const;
   DecodedGlyph Glyph(unsigned number, std::size_t bitmap) const;
+  unsigned Key(unsigned block) const { return U16(keyStart_ + 2 * block); }
+  // The blocks among which the page directory places low, in plane i.
+  std::pair<unsigned, unsigned> Candidates(unsigned i, unsigned first, unsigned last, unsigned low) const;
 
   const std::vector<std::uint8_t>& table_;
   unsigned entry_, classes_, aliases_, planes_, blocks_;
-  std::size_t classStart_, aliasStart_, keyStart_, offsetStart_;
+  std::size_t classStart_, aliasStart_, keyStart_, offsetStart_, directoryStart_;
 };

@@ -120,13 +120,14 @@ std::vector<std::string> SectionCommands(const std::string& markdown, const std:
 }
 
 // A newcomer's two commands: one builds the tools, talvorin-prepare's
-// decoders included, and converts the sample; the other runs every test.
+// decoders and talvorin-font's FreeType included, and converts the sample;
+// the other runs every test.
 TEST(DocumentationTest, TheSetUpIsTwoCommandsBuildingThenTesting) {
   const std::vector<std::string> commands =
       SectionCommands(ReadFile(Source + "/README.md").value_or(""), "Set-up (Debian, as root)");
   ASSERT_EQ(commands.size(), 2u);
-  for (const char* part :
-       {"apt-get update && apt-get install", "libpng-dev libjpeg-dev libgif-dev libwebp-dev", "./talvorin logo.bmp"}) {
+  for (const char* part : {"apt-get update && apt-get install",
+                           "libpng-dev libjpeg-dev libgif-dev libwebp-dev libfreetype-dev", "./talvorin logo.bmp"}) {
     EXPECT_NE(commands[0].find(part), std::string::npos) << part;
   }
   EXPECT_EQ(commands[0].find('\n'), std::string::npos);
@@ -144,8 +145,8 @@ TEST(DocumentationTest, TheManualsExampleReportsWhatTheToolSays) {
 }
 
 TEST(DocumentationTest, TheManualPagesRenderWithoutWarnings) {
-  for (const char* page : {"talvorin.1", "talvorin-view.1", "talvorin-prepare.1", "ja/talvorin.1", "ja/talvorin-view.1",
-                           "ja/talvorin-prepare.1"}) {
+  for (const char* page : {"talvorin.1", "talvorin-view.1", "talvorin-prepare.1", "talvorin-font.1", "ja/talvorin.1",
+                           "ja/talvorin-view.1", "ja/talvorin-prepare.1", "ja/talvorin-font.1"}) {
     const RunResult groff =
         RunProgram({"groff", "-man", "-ww", "-z", "-K", "utf8", "-Tutf8", Configured + "/man/" + page}, Source);
     EXPECT_EQ(groff.ExitStatus, 0) << page;
