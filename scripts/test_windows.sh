@@ -21,6 +21,7 @@ bash scripts/install_missing.sh --no-install-recommends emscripten mandoc imagem
 
 cmake -S . -B "$linux_build"
 cmake --build "$linux_build" -j "$(nproc)" --target end_to_end_tests talvorin talvorin-prepare talvorin-view
+bash scripts/freetype_source.sh "$web_build/freetype-source"
 cmake --preset web -B "$web_build"
 cmake --build "$web_build" -j "$(nproc)" --target talvorin_page
 cmake --preset windows -B "$build" -DTALVORIN_WERROR=ON -DTALVORIN_PAGE="$web_build/web/talvorin.html"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,6 +20,12 @@ class Answer {
     bytes.insert(bytes.end(), value.begin(), value.end());
   }
   void Text(std::string_view value) { Bytes({reinterpret_cast<const std::uint8_t*>(value.data()), value.size()}); }
+  // Lines as one text, each ended by a line feed.
+  void Lines(std::span<const std::string> lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + '\n';
+    Text(text);
+  }
   std::uint8_t* Release() const {
     auto* block = static_cast<std::uint8_t*>(std::malloc(bytes.size()));
     if (block != nullptr) std::memcpy(block, bytes.data(), bytes.size());

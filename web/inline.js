@@ -2,17 +2,26 @@
 // <script src> of the template is replaced by the file's contents, so the
 // result opens from disk without a server. A <script type="text/plain">
 // carries a text file that the page reads as it is (the Arduino sketch's
-// parts).
-// Usage: node inline.js TEMPLATE MODULE_JS OUTPUT
+// parts, the font module's script), or a binary file gzipped in base64 (the
+// font module's WebAssembly).
+// Usage: node inline.js TEMPLATE MODULE_JS FONT_MODULE_JS OUTPUT
 "use strict";
 const fs = require("fs");
 const path = require("path");
+const zlib = require("zlib");
 
-const [template, moduleScript, output] = process.argv.slice(2);
+const [template, moduleScript, fontModuleScript, output] = process.argv.slice(2);
 const folder = path.dirname(template);
+const built = {
+  "talvorin_module.js": moduleScript,
+  "talvorin_font_module.js": fontModuleScript,
+  "talvorin_font_module.wasm": fontModuleScript.replace(/\.js$/, ".wasm"),
+};
 
 function source(name) {
-  return fs.readFileSync(name === "talvorin_module.js" ? moduleScript : path.join(folder, name), "utf8");
+  const file = built[name] || path.join(folder, name);
+  if (file.endsWith(".wasm")) return zlib.gzipSync(fs.readFileSync(file), { level: 9 }).toString("base64");
+  return fs.readFileSync(file, "utf8");
 }
 
 // "</" would end the element early inside an inlined script or style.

@@ -310,7 +310,7 @@
     takeFirstFile(event.dataTransfer.files);
   });
   document.addEventListener("paste", (event) => {
-    if (event.target.matches && event.target.matches("input[type=text], input[type=number]")) return;
+    if (event.target.matches && event.target.matches("input[type=text], input[type=number], textarea")) return;
     const files = event.clipboardData && event.clipboardData.files;
     if (files && files.length) {
       event.preventDefault();
@@ -362,6 +362,81 @@
   $("download-bmp").addEventListener("click", () =>
     download(state.prepared.bmp, state.prepared.outputName, "image/bmp"));
 
+  // ---- The text panel: talvorin-font on the fonts and sources given ----
+
+  const fontPanel = { fonts: [], sources: [], made: null };
+
+  function fontArguments() {
+    return PageState.fontArguments({ fonts: fontPanel.fonts.map((file) => file.name),
+      size: $("font-size").value, chars: $("font-chars").value, sources: fontPanel.sources.map((file) => file.name) });
+  }
+
+  function renderFontPanel() {
+    $("font-names").textContent = fontPanel.fonts.map((file) => file.name).join(", ");
+    $("source-names").textContent = fontPanel.sources.map((file) => file.name).join(", ");
+    $("make-font").disabled = fontPanel.fonts.length === 0;
+    $("font-command-line").textContent = fontPanel.fonts.length
+      ? PageState.commandLine(["talvorin-font", ...fontArguments()]) : "";
+    const { made } = fontPanel;
+    $("font-messages").textContent = made ? made.messages : "";
+    $("font-header").value = made ? made.header : "";
+    $("font-output-name").textContent = made && made.header ? made.outputName : "";
+    for (const id of ["copy-font-header", "download-font-header"]) $(id).disabled = !(made && made.header);
+  }
+
+  async function readFiles(list) {
+    return Promise.all([...list].map(async (file) => ({ name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) })));
+  }
+
+  async function makeFont() {
+    const files = {};
+    for (const { name, bytes } of [...fontPanel.fonts, ...fontPanel.sources]) {
+      if (name in files) {
+        fontPanel.made = { messages: text("sameName", { name }), header: "" };
+        return renderFontPanel();
+      }
+      files[name] = bytes;
+    }
+    $("make-font").disabled = true;
+    $("font-messages").textContent = text("fontWorking");
+    try {
+      fontPanel.made = await talvorin.font(fontArguments(), files);
+    } catch (error) {
+      console.error(error);
+      fontPanel.made = { messages: String(error), header: "" };
+    }
+    renderFontPanel();
+  }
+
+  for (const [button, input, key] of [["choose-fonts", "font-files", "fonts"], ["choose-sources", "source-files", "sources"]]) {
+    $(button).addEventListener("click", () => $(input).click());
+    $(input).addEventListener("change", async () => {
+      fontPanel[key].push(...(await readFiles($(input).files)));
+      $(input).value = "";
+      renderFontPanel();
+    });
+  }
+  $("source-drop").addEventListener("dragover", (event) => {
+    event.preventDefault();
+    event.stopPropagation();
+  });
+  $("source-drop").addEventListener("drop", async (event) => {
+    event.preventDefault();
+    event.stopPropagation();
+    fontPanel.sources.push(...(await readFiles(event.dataTransfer.files)));
+    renderFontPanel();
+  });
+  for (const id of ["font-size", "font-chars"]) $(id).addEventListener("input", renderFontPanel);
+  $("make-font").addEventListener("click", makeFont);
+  $("clear-font").addEventListener("click", () => {
+    Object.assign(fontPanel, { fonts: [], sources: [], made: null });
+    renderFontPanel();
+  });
+  $("copy-font-header").addEventListener("click", () => copyText($("font-header"), $("copy-font-header")));
+  $("download-font-header").addEventListener("click", () =>
+    download(fontPanel.made.header, fontPanel.made.outputName, "text/x-c"));
+
   render();
+  renderFontPanel();
   document.body.classList.add("ready");
 })();

@@ -10,22 +10,13 @@
 #include <vector>
 
 #include "answer.h"
+#include "packed_strings.h"
 #include "prepare/bmp_reader.h"
 #include "prepare_command/decode/decode_file.h"
 #include "prepare_command/option_table.h"
 #include "prepare_command/run.h"
 
 namespace {
-
-// count strings of UTF-8, each ended by a NUL.
-std::vector<std::string> Strings(const char* packed, int count) {
-  std::vector<std::string> strings;
-  for (int i = 0; i < count; ++i) {
-    strings.emplace_back(packed);
-    packed += strings.back().size() + 1;
-  }
-  return strings;
-}
 
 // A decoded picture sits in the heap as handed over (or a BMP file, with
 // its rows as read); the rest is room for the preparation.
@@ -109,12 +100,10 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* Prepare(const char* arguments, int count, con
     HandOverBrowserPicture(format, pixels, pixelsSize, width, height, rows);
   };
   const MessageTexts texts{japanese ? MessageLanguage::Japanese : MessageLanguage::English, true};
-  const PrepareOutcome outcome = RunPrepare(Strings(arguments, count), decode, texts);
-  std::string messages;
-  for (const std::string& line : outcome.Messages) messages += line + '\n';
+  const PrepareOutcome outcome = RunPrepare(PackedStrings(arguments, count), decode, texts);
   Answer answer;
   answer.Number(static_cast<std::size_t>(outcome.Status));
-  answer.Text(messages);
+  answer.Lines(outcome.Messages);
   answer.Bytes(outcome.Bmp);
   answer.Text(outcome.OutputName);
   return answer.Release();

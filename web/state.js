@@ -174,6 +174,14 @@ const PageState = (() => {
     return { key: "prepareFailed", failed: true };
   }
 
+  // talvorin-font's arguments for the text panel: the fonts' names in order
+  // after "--", so that no name is taken for an option; the text's
+  // characters unless it is empty; each source file's.
+  function fontArguments({ fonts, size, chars, sources }) {
+    return ["--size", String(size), ...(chars ? ["--chars", chars] : []),
+      ...sources.flatMap((name) => ["--chars-from", name]), "--", ...fonts];
+  }
+
   // The line that says how it went: {key, values, failed}.
   function status(state) {
     const { source, prepared, converted, panel } = state;
@@ -212,6 +220,7 @@ const PageState = (() => {
   return {
     PRESETS, OPTION_CONTROLS, unoffered, controlBounds, initial, preparing, reversing, prepareArguments, toolArguments, preparationArguments,
     conversionArguments, shellWord, toolInputName, commandLines, status,
+    fontArguments, commandLine,
     boundedNumber, presetOf,
   };
 })();

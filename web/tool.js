@@ -9,6 +9,9 @@
 // - talvorin.prepareOptions is talvorin-prepare's option table: the options
 //   that shape the picture, each {name, value, words, min, max, secondMax,
 //   default}, value being "", "word", "number", "hundredths", "size" or "pair".
+// - talvorin.font(args, files) runs talvorin-font, which reads only the
+//   named files ({name: bytes}), and answers {status, messages, header,
+//   outputName}. Its module, FreeType and all, starts at the first call.
 "use strict";
 
 window.talvorin = (() => {
@@ -133,14 +136,19 @@ window.talvorin = (() => {
 
   const encoder = new TextEncoder();
 
+  // Byte strings one after another.
+  function packed(parts) {
+    const bytes = new Uint8Array(parts.reduce((sum, part) => sum + part.length, 0));
+    parts.reduce((at, part) => (bytes.set(part, at), at + part.length), 0);
+    return bytes;
+  }
+
   function runPrepare(module, bytes, picture, args, name, language) {
     // After "--" the name is never taken for an option.
     const words = [...args, "--", name].map((word) => encoder.encode(`${word}\0`));
-    const packed = new Uint8Array(words.reduce((sum, word) => sum + word.length, 0));
-    words.reduce((at, word) => (packed.set(word, at), at + word.length), 0);
     // The module reads a BMP itself; any other file stays out of its heap.
     const file = picture.format === "BMP" ? bytes : new Uint8Array(0);
-    return call(module, "_Prepare", [packed, file, encoder.encode(`${picture.format}\0`), picture.pixels],
+    return call(module, "_Prepare", [packed(words), file, encoder.encode(`${picture.format}\0`), picture.pixels],
       ([argumentsAt, fileAt, formatAt, pixelsAt]) => [argumentsAt, words.length, fileAt, file.length, formatAt,
         pixelsAt, picture.pixels ? picture.pixels.length : 0, picture.width, picture.height, language === "ja" ? 1 : 0],
       (answer) => ({ status: answer.number(), messages: answer.text(), bmp: answer.bytes(), outputName: answer.text() }));
@@ -199,11 +207,49 @@ window.talvorin = (() => {
       (answer) => (answer.number() ? { width: answer.number(), height: answer.number(), lit: answer.bytes() } : null));
   }
 
+  // The font module's script and its gzipped WebAssembly ride in the page as
+  // text, read only when a font is first made, so the picture tools start
+  // as fast as without them.
+  let fontModule = null;
+
+  async function startFontModule() {
+    const script = document.createElement("script");
+    script.textContent = document.getElementById("font-module").textContent;
+    document.head.append(script);
+    const packed = atob(document.getElementById("font-wasm").textContent.trim());
+    const gzipped = Uint8Array.from(packed, (character) => character.charCodeAt(0));
+    const unpacked = new Blob([gzipped]).stream().pipeThrough(new DecompressionStream("gzip"));
+    const wasmBinary = new Uint8Array(await new Response(unpacked).arrayBuffer());
+    return createTalvorinFontModule({ wasmBinary });
+  }
+
+  async function font(args, files = {}) {
+    if (!Array.isArray(args) || !args.every((arg) => typeof arg === "string")) {
+      throw new TypeError("args must be an array of strings");
+    }
+    const entries = Object.entries(files);
+    for (const [name, bytes] of entries) {
+      checkName(name);
+      if (!(bytes instanceof Uint8Array)) throw new TypeError(`${name}: bytes must be a Uint8Array`);
+    }
+    fontModule = fontModule || startFontModule();
+    const module = await fontModule;
+    const words = args.map((word) => encoder.encode(`${word}\0`));
+    const fileParts = entries.flatMap(([name, bytes]) => {
+      const size = new Uint8Array(4);
+      new DataView(size.buffer).setUint32(0, bytes.length, true);
+      return [encoder.encode(`${name}\0`), size, bytes];
+    });
+    return call(module, "_MakeFont", [packed(words), packed(fileParts)],
+      ([argumentsAt, filesAt]) => [argumentsAt, words.length, filesAt, entries.length],
+      (answer) => ({ status: answer.number(), messages: answer.text(), header: answer.text(), outputName: answer.text() }));
+  }
+
   const limits = ready.then((module) => ({ width: module._MaxWidth(), height: module._MaxHeight() }));
   const prepareOptions = ready.then((module) => JSON.parse(module.UTF8ToString(module._PrepareOptionsJson())));
 
   return {
-    convert, prepare, readPicture, decodeMmp, limits, prepareOptions,
+    convert, prepare, readPicture, decodeMmp, limits, prepareOptions, font,
     looksLikeBmp: async (bytes) => looksLikeBmp(await ready, bytes),
     ready: ready.then(() => undefined),
   };

@@ -1,12 +1,49 @@
 #include "font/render/jis_charset.h"
 
-#include <iconv.h>
-
+#include <algorithm>
+#include <cstdint>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+
+#ifdef TALVORIN_GLIBC_JIS_TABLES
+#include "glibc_jis_tables.h"
+#else
+#include <iconv.h>
+#endif
 
 namespace {
 
+#ifdef TALVORIN_GLIBC_JIS_TABLES
+// Where there is no glibc (the page), its conversions come as tables written
+// from it at build time, so that JIS fonts map the same everywhere.
+class ToUnicode {
+ public:
+  explicit ToUnicode(std::string_view from) {
+    if (from == "EUC-JP") {
+      table_ = EucJpTable;
+    } else if (from == "CP932") {
+      table_ = Cp932Table;
+    } else {
+      throw std::runtime_error("no table for " + std::string(from));
+    }
+  }
+
+  // The one character the bytes stand for, or 0.
+  char32_t operator()(const std::string& bytes) const {
+    if (bytes.size() > 2) return 0;
+    std::uint16_t sequence = 0;
+    for (char byte : bytes) sequence = static_cast<std::uint16_t>(sequence << 8 | static_cast<unsigned char>(byte));
+    const auto found = std::lower_bound(table_.begin(), table_.end(), sequence,
+                                        [](const auto& entry, std::uint16_t key) { return entry[0] < key; });
+    return found != table_.end() && (*found)[0] == sequence ? (*found)[1] : 0;
+  }
+
+ private:
+  std::span<const std::uint16_t[2]> table_;
+};
+#else
 // One iconv conversion to UTF-32, used for one character at a time.
 class ToUnicode {
  public:
@@ -34,6 +71,7 @@ class ToUnicode {
  private:
   iconv_t descriptor_;
 };
+#endif
 
 std::string Bytes(std::initializer_list<unsigned> values) {
   std::string bytes;

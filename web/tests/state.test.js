@@ -85,6 +85,15 @@ test("the command lines do what the page does, quoted for a shell", () => {
   for (const [state, expected] of cases) assert.deepEqual(PageState.commandLines(state), expected);
 });
 
+test("the text panel's fields stand for talvorin-font's arguments", () => {
+  const cases = [
+    [{ fonts: ["a.ttf"], size: 8, chars: "", sources: [] }, ["--size", "8", "--", "a.ttf"]],
+    [{ fonts: ["-x.bdf", "b.pcf.gz"], size: "16", chars: "温度 -1", sources: ["m.ino", "--help"] },
+      ["--size", "16", "--chars", "温度 -1", "--chars-from", "m.ino", "--chars-from", "--help", "--", "-x.bdf", "b.pcf.gz"]],
+  ];
+  for (const [fields, expected] of cases) assert.deepEqual(PageState.fontArguments(fields), expected);
+});
+
 test("the status line tells each outcome apart", () => {
   const converted = (status, length = 8) => ({ status, console: "", output: status === 0 ? new Uint8Array(length) : null });
   const panel = (lit) => ({ width: lit.length, height: 1, lit: Uint8Array.from(lit) });

@@ -46,20 +46,20 @@ async function openPage(page, url = pageUrl) {
   await page.waitForFunction(() => document.body.classList.contains("ready"));
 }
 
-// A native tool run in a folder of its own on the one input file, in a
-// UTF-8 locale: its exit status, its standard output and error, and the one
-// file it wrote, if any.
-function runInFolder(variable, bytes, name, args, locale = "C.UTF-8") {
+// A native tool run in a folder of its own holding the input files
+// ({name: bytes}), in a UTF-8 locale: its exit status, its standard output
+// and error, and the one file it wrote, if any.
+function runInFolder(variable, inputs, args, locale = "C.UTF-8") {
   const executable = process.env[variable];
   if (!executable) throw new Error(`${variable} must name the native executable`);
   const folder = temporaryFolder("talvorin-native-");
   try {
-    fs.writeFileSync(path.join(folder, name), bytes);
+    for (const [name, bytes] of Object.entries(inputs)) fs.writeFileSync(path.join(folder, name), bytes);
     const run = spawnSync(path.resolve(executable), args, {
       cwd: folder,
       env: { ...process.env, LC_ALL: locale },
     });
-    const written = fs.readdirSync(folder).filter((entry) => entry !== name);
+    const written = fs.readdirSync(folder).filter((entry) => !(entry in inputs));
     const decode = (output) => new TextDecoder("utf-8", { fatal: true }).decode(output);
     return {
       status: run.status,
@@ -75,14 +75,14 @@ function runInFolder(variable, bytes, name, args, locale = "C.UTF-8") {
 
 // talvorin on the same input, named the same.
 function runNative(bytes, args, name = "image.bmp") {
-  const { status, stdout, output, outputName } = runInFolder("TALVORIN_NATIVE", bytes, name, [name, ...args]);
+  const { status, stdout, output, outputName } = runInFolder("TALVORIN_NATIVE", { [name]: bytes }, [name, ...args]);
   return { status, console: stdout, output, outputName };
 }
 
 // talvorin-prepare on the same picture, named the same, answering as
 // talvorin.prepare does.
 function runNativePrepare(bytes, args, name, locale) {
-  const run = runInFolder("TALVORIN_PREPARE_NATIVE", bytes, name, [name, ...args], locale);
+  const run = runInFolder("TALVORIN_PREPARE_NATIVE", { [name]: bytes }, [name, ...args], locale);
   return { status: run.status, messages: run.stdout + run.stderr, bmp: run.output, outputName: run.outputName };
 }
 
@@ -140,5 +140,5 @@ function magick(args) {
   if (run.status !== 0) throw new Error(`convert ${args.join(" ")}: ${run.stderr}`);
 }
 
-module.exports = { repository, pagePath, pageUrl, temporaryFolder, launch, openPage, runNative,
+module.exports = { repository, pagePath, pageUrl, temporaryFolder, launch, openPage, runInFolder, runNative,
   runNativePrepare, convertInPage, makeBmp, magick };
