@@ -98,8 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{{"p.png", "--gamma", "10"}, With([](auto& o) { o.Tone.GammaHundredths = 1000; })},
         AcceptedCase{{"-o", "out.bmp", "p.png"}, {}, "p.png", "out.bmp"},
         AcceptedCase{{"-o", "out.png.BMP", "p.png"}, {}, "p.png", "out.png.BMP"},
-        AcceptedCase{{"-o", "png", "p.png"}, {}, "p.png", "png"},
-        AcceptedCase{{"--", "-dash.png"}, {}, "-dash.png"},
+        AcceptedCase{{"-o", "png", "p.png"}, {}, "p.png", "png"}, AcceptedCase{{"--", "-dash.png"}, {}, "-dash.png"},
         AcceptedCase{{"--size", "64x32", "--", "-dash.png"},
                      With([](auto& o) {
                        o.Size = {64, 32};

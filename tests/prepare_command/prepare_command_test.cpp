@@ -376,13 +376,13 @@ TEST_P(RefusedOutputs, LeaveEverythingAsItWas) {
   EXPECT_EQ(folder.Files(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, RefusedOutputs,
-    testing::Values(
-        // A picture without an extension, as -o out.png is refused before any reading.
-        RefusedOutputCase{"TheInput", "picture", AsPicture, "picture: would write over the input", "picture"},
-        RefusedOutputCase{"TheInputByAnotherName", "./picture", AsPicture, "./picture: would write over the input",
-                          "picture"}));
+INSTANTIATE_TEST_SUITE_P(Table, RefusedOutputs,
+                         testing::Values(
+                             // A picture without an extension, as -o out.png is refused before any reading.
+                             RefusedOutputCase{"TheInput", "picture", AsPicture, "picture: would write over the input",
+                                               "picture"},
+                             RefusedOutputCase{"TheInputByAnotherName", "./picture", AsPicture,
+                                               "./picture: would write over the input", "picture"}));
 
 struct MessageCase {
   const char* locale;
