@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/string_routines.h"
+#include "platform/write_reasons.h"
 #include "prepare_messages_ja.h"
 
 namespace {
@@ -26,27 +27,12 @@ std::string FormatMessage(const MessageTexts& texts, MessageId id, std::initiali
 }
 
 std::string OutputFailure(const MessageTexts& texts, const std::string& name, const TFileError& error) {
-  const auto reason = [&](MessageId id) {
-    return FormatMessage(texts, MessageId::CannotWrite, {name, Message(texts, id)});
-  };
   switch (error.Fault) {
     case TFileFault::IsTheInput:
       return FormatMessage(texts, MessageId::SameAsInput, {name});
     case TFileFault::NotAFile:
       return FormatMessage(texts, MessageId::OutputNotAFile, {name});
-    case TFileFault::MissingFolder:
-      return reason(MessageId::NoSuchFolder);
-    case TFileFault::AccessDenied:
-      return reason(MessageId::AccessDenied);
-    case TFileFault::NoSpace:
-      return reason(MessageId::DiskFull);
-    case TFileFault::TooLarge:
-      return reason(MessageId::FileTooLarge);
-    case TFileFault::BadName:
-      return reason(MessageId::BadFileName);
-    case TFileFault::Other:
-      break;
+    default:
+      return FormatMessage(texts, MessageId::CannotWrite, {name, WriteFailureReason(texts, error)});
   }
-  const std::string number = std::to_string(error.OsError);
-  return FormatMessage(texts, MessageId::CannotWrite, {name, FormatMessage(texts, MessageId::SystemError, {number})});
 }

@@ -30,42 +30,16 @@ bool NameExists(const std::string& name) {
   return !error || (error != std::errc::no_such_file_or_directory && error != std::errc::not_a_directory);
 }
 
-namespace {
-
-std::string WhyNotWritten(const TFileError& error) {
-  switch (error.Fault) {
-    case TFileFault::IsTheInput:
-      return "it is the input";
-    case TFileFault::NotAFile:
-      return "it exists and is not a regular file";
-    case TFileFault::MissingFolder:
-      return "no such folder";
-    case TFileFault::AccessDenied:
-      return "permission denied";
-    case TFileFault::NoSpace:
-      return "no space left on the disk";
-    case TFileFault::TooLarge:
-      return "file too large";
-    case TFileFault::BadName:
-      return "not a valid file name";
-    case TFileFault::Other:
-      break;
-  }
-  return "system error " + std::to_string(error.OsError);
-}
-
-}  // namespace
-
 void WriteOutputOf(const std::string& input, const std::string& name, const std::string& bytes) {
   try {
     WriteOutputFile(name, input, bytes);
   } catch (const EInOutError& failure) {
-    throw OutputError("cannot write " + name + ": " + WhyNotWritten(failure.Error()));
+    throw OutputError(name, failure.Error());
   }
 }
 
 void WriteStandardOutput(const std::string& bytes) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
-    throw OutputError("cannot write to standard output");
+    throw OutputError(ViewMessageId::CannotWriteOutput);
   }
 }

@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
   } catch (const ViewError& error) {
     return Fail(ViewErrorMessage(texts, error), BadInput);
   } catch (const OutputError& error) {
-    return Fail(error.what(), OutputFailed);
+    return Fail(OutputErrorMessage(texts, error), OutputFailed);
   } catch (const std::bad_alloc&) {
     return Fail(
         ViewErrorMessage(texts, ViewError(PlaceOf(options.InputFile), ViewError(ViewMessageId::TooLargeToShow))),

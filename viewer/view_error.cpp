@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/write_reasons.h"
+
 namespace {
 
 std::string Joined(const MessageTexts& texts, const std::vector<ViewText>& parts) {
@@ -34,3 +36,17 @@ std::vector<ViewText> PlaceOf(const std::string& file, std::size_t line) {
 }
 
 std::string ViewErrorMessage(const MessageTexts& texts, const ViewError& error) { return Joined(texts, error.Texts()); }
+
+OutputError::OutputError(ViewMessageId id) : std::runtime_error(ViewMessage(MessageTexts{}, {id, {}})), Id(id) {}
+
+OutputError::OutputError(std::string file, TFileError error)
+    : std::runtime_error(ViewMessage(
+          MessageTexts{}, {ViewMessageId::CannotWriteFile, {file, WriteFailureReason(MessageTexts{}, error)}})),
+      Id(ViewMessageId::CannotWriteFile),
+      File(std::move(file)),
+      Error(error) {}
+
+std::string OutputErrorMessage(const MessageTexts& texts, const OutputError& error) {
+  if (error.Id != ViewMessageId::CannotWriteFile) return ViewMessage(texts, {error.Id, {}});
+  return ViewMessage(texts, {error.Id, {error.File, WriteFailureReason(texts, error.Error)}});
+}

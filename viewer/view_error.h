@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/failures.h"
 #include "viewer/view_messages.h"
 
 // Input the viewer cannot show, or a command line it does not accept: the
@@ -28,7 +29,17 @@ std::vector<ViewText> PlaceOf(const std::string& file, std::size_t line = 0);
 // The message in the texts' language and form.
 std::string ViewErrorMessage(const MessageTexts& texts, const ViewError& error);
 
-// A file or standard output the viewer could not write.
-struct OutputError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+// A file or standard output the viewer could not write: for a file, its
+// name and why. what() is the English message.
+class OutputError : public std::runtime_error {
+ public:
+  explicit OutputError(ViewMessageId id);
+  OutputError(std::string file, TFileError error);
+
+  ViewMessageId Id;
+  std::string File;
+  TFileError Error;
 };
+
+// The message in the texts' language and form.
+std::string OutputErrorMessage(const MessageTexts& texts, const OutputError& error);

@@ -486,6 +486,12 @@ TEST(ViewerTest, AnUnwritablePbmEndsWithStatusOne) {
   const RunResult view = RunViewer({"a.c", "--pbm", "no/such/folder/out.pbm"}, folder.Path());
   EXPECT_EQ(view.ExitStatus, 1);
   EXPECT_EQ(view.Errors, "talvorin-view: cannot write no/such/folder/out.pbm: no such folder\n");
+  // The same reason as talvorin-prepare gives, in Japanese too.
+  const RunResult japanese =
+      RunViewer({"a.c", "--pbm", "no/such/folder/out.pbm"}, folder.Path(), {.Locale = {{"LANG", "ja_JP.UTF-8"}}});
+  EXPECT_EQ(japanese.ExitStatus, 1);
+  EXPECT_EQ(japanese.Errors, "talvorin-view: no/such/folder/out.pbm に書き込めません: フォルダがありません\n");
+  EXPECT_FALSE(folder.Read("no/such/folder/out.pbm"));
 }
 
 }  // namespace

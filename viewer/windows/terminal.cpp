@@ -57,7 +57,7 @@ void WritePicture(const std::string& text) {
     DWORD written = 0;
     const auto piece = static_cast<DWORD>(std::min<std::size_t>(left, 1u << 14));
     if (!WriteConsoleW(Output(), at, piece, &written, nullptr) || written == 0) {
-      throw OutputError("cannot write to the console");
+      throw OutputError(ViewMessageId::CannotWriteConsole);
     }
     at += written;
     left -= written;

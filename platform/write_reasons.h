@@ -1,0 +1,9 @@
+#pragma once
+#include <string>
+
+#include "platform/failures.h"
+#include "platform/message_language.h"
+
+// Why an output was not written, in the texts' language and form: the
+// same words for every tool that writes files.
+std::string WriteFailureReason(const MessageTexts& texts, const TFileError& error);
