@@ -254,9 +254,7 @@ static unsigned int talvorin_next_character(const unsigned char **text, unsigned
 }
 
 /* A little-endian 16-bit number of a font table. */
-static unsigned int talvorin_u16(const unsigned char *at) {
-  return (unsigned int)TALVORIN_READ_BYTE(at) | (unsigned int)TALVORIN_READ_BYTE(at + 1) << 8;
-}
+#define talvorin_u16(at) ((unsigned int)TALVORIN_READ_BYTE(at) | (unsigned int)TALVORIN_READ_BYTE((at) + 1) << 8)
 
 /* Where a font table's sections start, read once for a string. */
 struct talvorin_font {
@@ -286,7 +284,7 @@ static const unsigned char *talvorin_offset(const struct talvorin_font *font, co
    high byte is its page. */
 static const unsigned char *talvorin_glyph(const struct talvorin_font *font, unsigned char plane, unsigned int low,
                                            const unsigned char **bitmap) {
-  unsigned int count = font->plane_count, first, last, entries = 0, half, code, number;
+  unsigned int count = font->plane_count, first, last, entries = 0, half, code, number, last_number = ~0u, size = 0;
   unsigned int class_count = font->class_count;
   const unsigned char *at = font->planes, *keys = font->keys, *pixels, *metrics, *classes = font->classes;
   unsigned char entry_size = font->entry_size, height, first_page, last_page, page = (unsigned char)(low >> 8);
@@ -336,11 +334,13 @@ static const unsigned char *talvorin_glyph(const struct talvorin_font *font, uns
     code += TALVORIN_READ_BYTE(at);
     if (code >= low) break;
     number = talvorin_class_number(font, at + 1);
-    if (number < class_count) {
+    if (number != last_number && number < class_count) {
       metrics = classes + 5 * number;
       height = TALVORIN_READ_BYTE(metrics + 1);
-      pixels += (unsigned int)TALVORIN_READ_BYTE(metrics) * (unsigned char)((height >> 3) + ((height & 7) != 0));
+      size = (unsigned int)TALVORIN_READ_BYTE(metrics) * (unsigned char)((height >> 3) + ((height & 7) != 0));
+      last_number = number;
     }
+    if (number < class_count) pixels += size;
     if (--count == 0) return 0;
     at += entry_size;
   }
