@@ -272,8 +272,8 @@ static unsigned int talvorin_class_number(const struct talvorin_font *font, cons
 static const unsigned char *talvorin_offset(const struct talvorin_font *font, const unsigned char *at) {
   const unsigned char *place = font->table + talvorin_u16(at);
   unsigned char high = TALVORIN_READ_BYTE(at + 2);
-  /* Tables of 64 KB or more, never where pointers have 16 bits. */
-  if (sizeof place > 2 && high != 0) place += (unsigned long)high << 16;
+  /* Tables of 64 KB or more; the 32-bit addition is rare. */
+  if (high != 0) place += (unsigned long)high << 16;
   return place;
 }
 
