@@ -360,21 +360,21 @@ static const unsigned char *talvorin_glyph(const struct talvorin_font *font, uns
    to the frame's rows once, by a multiplication, and split over the page
    it starts in and the next. A glyph's bits below its height are 0, so
    they need no mask, and bits that fall in a next page are rows inside the
-   frame. Set, clear and invert are one expression: frame bits that are lit
-   are cleared where clear_mask holds, then toggled where toggle_mask holds. */
+   frame. Set, clear and invert are one expression: the glyph's lit bits are
+   set where set_mask holds, then toggled where toggle_mask holds. */
 static void talvorin_place(unsigned char *target, unsigned int frame_width, const unsigned char *pixels,
                            unsigned char width, unsigned char height, unsigned char shift, enum talvorin_mode mode) {
-  unsigned char clear_mask = mode == TALVORIN_INVERT ? 0 : 0xFF, toggle_mask = mode == TALVORIN_CLEAR ? 0 : 0xFF;
+  unsigned char set_mask = mode == TALVORIN_INVERT ? 0 : 0xFF, toggle_mask = mode == TALVORIN_SET ? 0 : 0xFF;
   unsigned char factor = (unsigned char)(1u << shift), bands = (unsigned char)((height + 7u) >> 3), column;
   for (; bands != 0; --bands, target += frame_width) {
     for (column = 0; column < width; ++column) {
       unsigned int bits = (unsigned int)(unsigned char)TALVORIN_READ_BYTE(pixels) * factor;
       unsigned char upper = (unsigned char)bits, lower = (unsigned char)(bits >> 8);
       ++pixels;
-      target[column] = (unsigned char)((target[column] & ~(upper & clear_mask)) ^ (upper & toggle_mask));
+      target[column] = (unsigned char)((target[column] | (upper & set_mask)) ^ (upper & toggle_mask));
       if (lower != 0) {
         unsigned char *next = target + frame_width + column;
-        *next = (unsigned char)((*next & ~(lower & clear_mask)) ^ (lower & toggle_mask));
+        *next = (unsigned char)((*next | (lower & set_mask)) ^ (lower & toggle_mask));
       }
     }
   }
