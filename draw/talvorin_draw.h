@@ -287,7 +287,7 @@ static const unsigned char *talvorin_glyph(const struct talvorin_font *font, uns
   unsigned int count = font->plane_count, first, last, entries = 0, half, code, number, last_number = ~0u, size = 0;
   unsigned int class_count = font->class_count;
   const unsigned char *at = font->planes, *keys = font->keys, *pixels, *metrics, *classes = font->classes;
-  unsigned char entry_size = font->entry_size, height, first_page, last_page, page = (unsigned char)(low >> 8);
+  unsigned char entry_size = font->entry_size, height, first_page, last_page, page = (unsigned char)(low >> 8), glyphs;
   for (;; at += 3) {
     first = talvorin_u16(at + 1);
     last = --count != 0 ? talvorin_u16(at + 4) : font->block_count;
@@ -327,8 +327,8 @@ static const unsigned char *talvorin_glyph(const struct talvorin_font *font, uns
   }
   code = talvorin_u16(keys + 2 * first);
   at = talvorin_offset(font, font->offsets + 3 * first);
-  count = TALVORIN_READ_BYTE(at++);
-  pixels = at + count * entry_size;
+  glyphs = TALVORIN_READ_BYTE(at++);
+  pixels = at + glyphs * entry_size;
   /* Past the bitmaps of the glyphs before it; an alias has none there. */
   for (;;) {
     code += TALVORIN_READ_BYTE(at);
@@ -341,7 +341,7 @@ static const unsigned char *talvorin_glyph(const struct talvorin_font *font, uns
       last_number = number;
     }
     if (number < class_count) pixels += size;
-    if (--count == 0) return 0;
+    if (--glyphs == 0) return 0;
     at += entry_size;
   }
   if (code != low) return 0;
