@@ -334,13 +334,16 @@ static const unsigned char *talvorin_glyph(const struct talvorin_font *font, uns
     code += TALVORIN_READ_BYTE(at);
     if (code >= low) break;
     number = talvorin_class_number(font, at + 1);
-    if (number != last_number && number < class_count) {
-      metrics = classes + 5 * number;
-      height = TALVORIN_READ_BYTE(metrics + 1);
-      size = (unsigned int)TALVORIN_READ_BYTE(metrics) * (unsigned char)((height >> 3) + ((height & 7) != 0));
+    if (number != last_number) {
       last_number = number;
+      size = 0;
+      if (number < class_count) {
+        metrics = classes + 5 * number;
+        height = TALVORIN_READ_BYTE(metrics + 1);
+        size = (unsigned int)TALVORIN_READ_BYTE(metrics) * (unsigned char)((height >> 3) + ((height & 7) != 0));
+      }
     }
-    if (number < class_count) pixels += size;
+    pixels += size;
     if (--glyphs == 0) return 0;
     at += entry_size;
   }
