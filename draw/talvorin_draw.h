@@ -368,7 +368,9 @@ static const unsigned char *talvorin_glyph(const struct talvorin_font *font, uns
 static void talvorin_place(unsigned char *target, unsigned int frame_width, const unsigned char *pixels,
                            unsigned char width, unsigned char height, unsigned char shift, enum talvorin_mode mode) {
   unsigned char set_mask = mode == TALVORIN_INVERT ? 0 : 0xFF, toggle_mask = mode == TALVORIN_SET ? 0 : 0xFF;
-  unsigned char factor = (unsigned char)(1u << shift), bands = (unsigned char)((height + 7u) >> 3), column;
+  unsigned char factor = 1, bands = (unsigned char)((height + 7u) >> 3), column;
+  /* An 8-bit factor, so that the multiplication is a single one on AVR. */
+  for (; shift != 0; --shift) factor = (unsigned char)(factor << 1);
   for (; bands != 0; --bands, target += frame_width) {
     for (column = 0; column < width; ++column) {
       unsigned int bits = (unsigned int)(unsigned char)TALVORIN_READ_BYTE(pixels) * factor;
