@@ -253,6 +253,9 @@ static unsigned int talvorin_next_character(const unsigned char **text, unsigned
   return character;
 }
 
+/* The bands of 8 rows that a glyph's height fills, in 8-bit arithmetic. */
+#define TALVORIN_BANDS(height) ((unsigned char)(((height) >> 3) + (((height)&7) != 0)))
+
 /* A little-endian 16-bit number of a font table. */
 #define talvorin_u16(at) ((unsigned int)TALVORIN_READ_BYTE(at) | (unsigned int)TALVORIN_READ_BYTE((at) + 1) << 8)
 
@@ -340,7 +343,7 @@ static const unsigned char *talvorin_glyph(const struct talvorin_font *font, uns
       if (number < class_count) {
         metrics = classes + 5 * number;
         height = TALVORIN_READ_BYTE(metrics + 1);
-        size = (unsigned int)TALVORIN_READ_BYTE(metrics) * (unsigned char)((height >> 3) + ((height & 7) != 0));
+        size = (unsigned int)TALVORIN_READ_BYTE(metrics) * TALVORIN_BANDS(height);
       }
     }
     pixels += size;
@@ -368,7 +371,7 @@ static const unsigned char *talvorin_glyph(const struct talvorin_font *font, uns
 static void talvorin_place(unsigned char *target, unsigned int frame_width, const unsigned char *pixels,
                            unsigned char width, unsigned char height, unsigned char shift, enum talvorin_mode mode) {
   unsigned char set_mask = mode == TALVORIN_INVERT ? 0 : 0xFF, toggle_mask = mode == TALVORIN_SET ? 0 : 0xFF;
-  unsigned char factor = 1, bands = (unsigned char)((height + 7u) >> 3), column;
+  unsigned char factor = 1, bands = TALVORIN_BANDS(height), column;
   /* An 8-bit factor, so that the multiplication is a single one on AVR. */
   for (; shift != 0; --shift) factor = (unsigned char)(factor << 1);
   for (; bands != 0; --bands, target += frame_width) {
