@@ -245,7 +245,8 @@ static unsigned int talvorin_next_character(const unsigned char **text, unsigned
       break;
     }
     *plane = (unsigned char)(*plane << 6 | character >> 10);
-    character = (unsigned int)((character << 6 | (*at++ & 0x3Fu)) & 0xFFFFu);
+    /* character << 6 of 16 bits, as a byte move and two shifts. */
+    character = (unsigned int)((character & 0xFFu) << 8) >> 2 | (character >> 8 & 3u) << 14 | (*at++ & 0x3Fu);
     low = 0x80;
     high = 0xBF;
   }
