@@ -215,14 +215,17 @@ static void talvorin_fill(unsigned char *frame, unsigned int frame_width, unsign
   }
 }
 
-/* The next character of a UTF-8 string, which moves past it. A maximal
-   invalid subpart (a byte that starts no character, or a character cut
-   short, overlong, a surrogate or beyond U+10FFFF) is one U+FFFD. The byte
-   that ends a subpart is not taken, so a NUL always ends the string. */
-static unsigned long talvorin_next_character(const unsigned char **text) {
+/* The next character of a UTF-8 string, which moves past it: its low 16
+   bits, and its plane in *plane (16-bit arithmetic, cheaper on 8-bit MCUs
+   than 32-bit). A maximal invalid subpart (a byte that starts no
+   character, or a character cut short, overlong, a surrogate or beyond
+   U+10FFFF) is one U+FFFD. The byte that ends a subpart is not taken, so a
+   NUL always ends the string. */
+static unsigned int talvorin_next_character(const unsigned char **text, unsigned char *plane) {
   const unsigned char *at = *text;
-  unsigned char lead = *at++, low = 0x80, high = 0xBF, more = 0, plane = 0;
-  unsigned int character = lead; /* the low 16 bits; plane holds the rest */
+  unsigned char lead = *at++, low = 0x80, high = 0xBF, more = 0;
+  unsigned int character = lead;
+  *plane = 0;
   if (lead >= 0xC2 && lead <= 0xF4) {
     more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
     character = lead & (0x3Fu >> more);
@@ -237,29 +240,30 @@ static unsigned long talvorin_next_character(const unsigned char **text) {
   }
   for (; more != 0; --more) {
     if (*at < low || *at > high) {
+      *plane = 0;
       character = 0xFFFD;
-      plane = 0;
       break;
     }
-    /* 16-bit shifts: cheaper than 32-bit ones on 8-bit MCUs. */
-    plane = (unsigned char)(plane << 6 | (character & 0xFFFFu) >> 10);
-    character = (unsigned int)((character << 6 | (*at++ & 0x3Fu)) & 0xFFFFu);
+    *plane = (unsigned char)(*plane << 6 | character >> 10);
+    /* character << 6 of 16 bits, as a byte move and two shifts. */
+    character = (unsigned int)((character & 0xFFu) << 8) >> 2 | (character >> 8 & 3u) << 14 | (*at++ & 0x3Fu);
     low = 0x80;
     high = 0xBF;
   }
   *text = at;
-  return (unsigned long)plane << 16 | character;
+  return character;
 }
 
+/* The bands of 8 rows that a glyph's height fills, in 8-bit arithmetic. */
+#define TALVORIN_BANDS(height) ((unsigned char)(((height) >> 3) + (((height)&7) != 0)))
+
 /* A little-endian 16-bit number of a font table. */
-static unsigned int talvorin_u16(const unsigned char *at) {
-  return (unsigned int)TALVORIN_READ_BYTE(at) | (unsigned int)TALVORIN_READ_BYTE(at + 1) << 8;
-}
+#define talvorin_u16(at) ((unsigned int)TALVORIN_READ_BYTE(at) | (unsigned int)TALVORIN_READ_BYTE((at) + 1) << 8)
 
 /* Where a font table's sections start, read once for a string. */
 struct talvorin_font {
-  const unsigned char *table, *planes, *classes, *aliases, *keys, *offsets;
-  unsigned int plane_count, class_count;
+  const unsigned char *table, *planes, *classes, *aliases, *keys, *offsets, *directory;
+  unsigned int plane_count, class_count, block_count;
   unsigned char entry_size;
 };
 
@@ -279,46 +283,72 @@ static const unsigned char *talvorin_offset(const struct talvorin_font *font, co
 
 /* The metrics of a character's glyph (width, height, left, top, advance)
    and its bitmap, or 0 when the font lacks it: the last block of its plane
-   whose first code point is not above it, found by halving, then walked.
-   The searches read the 16-bit keys in place: they are most of the time a
-   string takes. */
-static const unsigned char *talvorin_glyph(const struct talvorin_font *font, unsigned long character,
+   whose first code point is not above it, found by halving among the
+   blocks that its page's directory entries leave, then walked. A key's
+   high byte is its page. */
+static const unsigned char *talvorin_glyph(const struct talvorin_font *font, unsigned char plane, unsigned int low,
                                            const unsigned char **bitmap) {
-  unsigned int low = (unsigned int)(character & 0xFFFFu), count, half, code, number;
+  unsigned int count = font->plane_count, first, last, entries = 0, half, code, number, last_number = ~0u, size = 0;
   unsigned int class_count = font->class_count;
-  const unsigned char *at = font->planes, *key, *pixels, *metrics, *classes = font->classes;
-  unsigned char plane = (unsigned char)(character >> 16), entry_size = font->entry_size, height;
-  for (count = font->plane_count; TALVORIN_READ_BYTE(at) != plane; at += 3) {
-    if (--count == 0) return 0;
+  const unsigned char *at = font->planes, *keys = font->keys, *pixels, *metrics, *classes = font->classes;
+  unsigned char entry_size = font->entry_size, height, first_page, last_page, page = (unsigned char)(low >> 8), glyphs;
+  for (;; at += 3) {
+    first = talvorin_u16(at + 1);
+    last = --count != 0 ? talvorin_u16(at + 4) : font->block_count;
+    first_page = TALVORIN_READ_BYTE(keys + 2 * first + 1);
+    last_page = TALVORIN_READ_BYTE(keys + 2 * last - 1);
+    if (TALVORIN_READ_BYTE(at) == plane) break;
+    if (count == 0) return 0;
+    entries += (unsigned int)(last_page - first_page) + 1;
   }
-  key = font->keys + 2 * talvorin_u16(at + 1);
-  count = (unsigned int)((count > 1 ? font->keys + 2 * talvorin_u16(at + 4) : font->offsets) - key) / 2;
-  if (count == 0 || talvorin_u16(key) > low) return 0;
-  while (count > 1) {
+  if (page < first_page) return 0;
+  if (font->directory != 0) {
+    if (page > last_page) {
+      first = last - 1;
+    } else {
+      entries += page - first_page;
+      if (font->block_count < 256) {
+        at = font->directory + entries;
+        half = TALVORIN_READ_BYTE(at);
+        if (page != last_page) last = TALVORIN_READ_BYTE(at + 1);
+      } else {
+        at = font->directory + 2 * entries;
+        half = talvorin_u16(at);
+        if (page != last_page) last = talvorin_u16(at + 2);
+      }
+      if (half > first) first = half - 1;
+    }
+  }
+  if (talvorin_u16(keys + 2 * first) > low) return 0;
+  for (count = last - first; count > 1;) {
     half = count >> 1;
-    at = key + 2 * half;
-    if (((unsigned int)TALVORIN_READ_BYTE(at) | (unsigned int)TALVORIN_READ_BYTE(at + 1) << 8) <= low) {
-      key = at;
+    if (talvorin_u16(keys + 2 * (first + half)) <= low) {
+      first += half;
       count -= half;
     } else {
       count = half;
     }
   }
-  code = talvorin_u16(key);
-  at = talvorin_offset(font, font->offsets + 3 * (unsigned int)((key - font->keys) / 2));
-  count = TALVORIN_READ_BYTE(at++);
-  pixels = at + count * entry_size;
+  code = talvorin_u16(keys + 2 * first);
+  at = talvorin_offset(font, font->offsets + 3 * first);
+  glyphs = TALVORIN_READ_BYTE(at++);
+  pixels = at + glyphs * entry_size;
   /* Past the bitmaps of the glyphs before it; an alias has none there. */
   for (;;) {
     code += TALVORIN_READ_BYTE(at);
     if (code >= low) break;
-    number = entry_size == 3 ? talvorin_u16(at + 1) : TALVORIN_READ_BYTE(at + 1);
-    if (number < class_count) {
-      metrics = classes + 5 * number;
-      height = TALVORIN_READ_BYTE(metrics + 1);
-      pixels += (unsigned int)TALVORIN_READ_BYTE(metrics) * (unsigned char)((height >> 3) + ((height & 7) != 0));
+    number = talvorin_class_number(font, at + 1);
+    if (number != last_number) {
+      last_number = number;
+      size = 0;
+      if (number < class_count) {
+        metrics = classes + 5 * number;
+        height = TALVORIN_READ_BYTE(metrics + 1);
+        size = (unsigned int)TALVORIN_READ_BYTE(metrics) * TALVORIN_BANDS(height);
+      }
     }
-    if (--count == 0) return 0;
+    pixels += size;
+    if (--glyphs == 0) return 0;
     at += entry_size;
   }
   if (code != low) return 0;
@@ -330,6 +360,33 @@ static const unsigned char *talvorin_glyph(const struct talvorin_font *font, uns
   }
   *bitmap = pixels;
   return classes + 5 * number;
+}
+
+/* Draws a glyph whose ink lies wholly inside the frame, from the frame's
+   byte of its top left pixel: each column byte of a band is shifted down
+   to the frame's rows once, by a multiplication, and split over the page
+   it starts in and the next. A glyph's bits below its height are 0, so
+   they need no mask, and bits that fall in a next page are rows inside the
+   frame. Set, clear and invert are one expression: the glyph's lit bits are
+   set where set_mask holds, then toggled where toggle_mask holds. */
+static void talvorin_place(unsigned char *target, unsigned int frame_width, const unsigned char *pixels,
+                           unsigned char width, unsigned char height, unsigned char shift, enum talvorin_mode mode) {
+  unsigned char set_mask = mode == TALVORIN_INVERT ? 0 : 0xFF, toggle_mask = mode == TALVORIN_SET ? 0 : 0xFF;
+  unsigned char factor = 1, bands = TALVORIN_BANDS(height), column;
+  /* An 8-bit factor, so that the multiplication is a single one on AVR. */
+  for (; shift != 0; --shift) factor = (unsigned char)(factor << 1);
+  for (; bands != 0; --bands, target += frame_width) {
+    for (column = 0; column < width; ++column) {
+      unsigned int bits = (unsigned int)(unsigned char)TALVORIN_READ_BYTE(pixels) * factor;
+      unsigned char upper = (unsigned char)bits, lower = (unsigned char)(bits >> 8);
+      ++pixels;
+      target[column] = (unsigned char)((target[column] | (upper & set_mask)) ^ (upper & toggle_mask));
+      if (lower != 0) {
+        unsigned char *next = target + frame_width + column;
+        *next = (unsigned char)((*next | (lower & set_mask)) ^ (lower & toggle_mask));
+      }
+    }
+  }
 }
 
 #define TALVORIN_INT_MAX ((int)(~0u >> 1))
@@ -364,20 +421,23 @@ static int talvorin_walk(unsigned char *frame, unsigned int frame_width, unsigne
   font.classes = font.planes + 3 * font.plane_count;
   font.aliases = font.classes + 5 * font.class_count;
   font.keys = font.aliases + (font.entry_size + 2) * talvorin_u16(table + 6);
-  font.offsets = font.keys + 2 * talvorin_u16(table + 10);
+  font.block_count = talvorin_u16(table + 10);
+  font.offsets = font.keys + 2 * font.block_count;
+  font.directory = font.block_count >= 32 ? font.offsets + 3 * font.block_count : 0;
   /* A missing character's box: half the line height wide (at least 3
      pixels) and one column apart from the next character, standing on the
      baseline, at least 3 pixels tall. */
   if (ascent < 3) ascent = 3;
   while (*text != 0) {
-    unsigned long character = talvorin_next_character(&text);
-    if (character == '\n') {
+    unsigned char plane;
+    unsigned int character = talvorin_next_character(&text, &plane);
+    if (character == '\n' && plane == 0) {
       pen = x;
       line_width = 0;
       y = talvorin_move(y, (int)line_height);
       continue;
     }
-    metrics = font.plane_count != 0 ? talvorin_glyph(&font, character, &bitmap) : 0;
+    metrics = font.plane_count != 0 ? talvorin_glyph(&font, plane, character, &bitmap) : 0;
     advance = metrics != 0 ? TALVORIN_READ_BYTE(metrics + 4) : line_height / 2 + 1;
     if (metrics == 0 && advance < 4) advance = 4;
     if (frame != 0) {
@@ -385,10 +445,16 @@ static int talvorin_walk(unsigned char *frame, unsigned int frame_width, unsigne
         talvorin_fill(frame, frame_width, frame_height, pen, y, advance, line_height, TALVORIN_CLEAR, 0);
       }
       if (metrics != 0) {
-        talvorin_blit(frame, frame_width, frame_height, bitmap, TALVORIN_READ_BYTE(metrics),
-                      TALVORIN_READ_BYTE(metrics + 1),
-                      talvorin_move(pen, (TALVORIN_READ_BYTE(metrics + 2) ^ 0x80) - 0x80),
-                      talvorin_move(y, TALVORIN_READ_BYTE(metrics + 3)), ink);
+        unsigned char width = TALVORIN_READ_BYTE(metrics), height = TALVORIN_READ_BYTE(metrics + 1);
+        int left = talvorin_move(pen, (TALVORIN_READ_BYTE(metrics + 2) ^ 0x80) - 0x80),
+            top = talvorin_move(y, TALVORIN_READ_BYTE(metrics + 3));
+        if (left >= 0 && top >= 0 && (unsigned int)left + width <= frame_width &&
+            (unsigned int)top + height <= frame_height) {
+          talvorin_place(frame + ((unsigned int)top >> 3) * frame_width + (unsigned int)left, frame_width, bitmap,
+                         width, height, (unsigned char)(top & 7), ink);
+        } else {
+          talvorin_blit(frame, frame_width, frame_height, bitmap, width, height, left, top, ink);
+        }
       } else {
         talvorin_fill(frame, frame_width, frame_height, pen, y, advance - 1, ascent, ink, 1);
       }

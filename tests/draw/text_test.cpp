@@ -116,8 +116,26 @@ Bytes Table(const Font &font, std::size_t block_size) {
   for (const auto &metrics : classes) {
     for (const int value : metrics) Put(table, static_cast<std::uint32_t>(value), 1);
   }
+  // The page directory: for each plane, each page from its first key's to
+  // its last key's, the plane's first block whose key is in that page or
+  // after it.
+  Bytes directory;
+  if (blocks.size() >= 32) {
+    const int entry_size = blocks.size() < 256 ? 1 : 2;
+    for (std::size_t p = 0; p < planes.size(); ++p) {
+      const std::size_t first = static_cast<std::size_t>(planes[p].second);
+      const std::size_t last = p + 1 < planes.size() ? static_cast<std::size_t>(planes[p + 1].second) : blocks.size();
+      for (std::uint32_t page = (first_codes[first] & 0xFFFF) >> 8; page <= (first_codes[last - 1] & 0xFFFF) >> 8;
+           ++page) {
+        std::size_t block = first;
+        while ((first_codes[block] & 0xFFFF) >> 8 < page) ++block;
+        Put(directory, static_cast<std::uint32_t>(block), entry_size);
+      }
+    }
+  }
   // Block data offsets are known once the index is laid out.
-  std::size_t data = table.size() + static_cast<std::size_t>((entry + 2) * aliases_count) + 5 * blocks.size();
+  std::size_t data =
+      table.size() + static_cast<std::size_t>((entry + 2) * aliases_count) + 5 * blocks.size() + directory.size();
   std::vector<std::size_t> block_data;
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     block_data.push_back(data);
@@ -131,6 +149,7 @@ Bytes Table(const Font &font, std::size_t block_size) {
   }
   for (const std::uint32_t code : first_codes) Put(table, code & 0xFFFF, 2);
   for (const std::size_t offset : block_data) Put(table, static_cast<std::uint32_t>(offset), 3);
+  table.insert(table.end(), directory.begin(), directory.end());
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     EXPECT_EQ(table.size(), block_data[i]);
     Put(table, static_cast<std::uint32_t>(blocks[i].size()), 1);
@@ -322,8 +341,9 @@ std::vector<int> Positions(int frame_size) {
 }
 
 TEST(Text, MatchesThePlainReferenceAtEveryPositionAndMode) {
-  for (const auto &[font, block_size] : {std::pair{SmallFont(), 8u}, std::pair{SmallFont(), 1u},
-                                         std::pair{SmallFont(), 255u}, std::pair{ManyClassesFont(), 8u}}) {
+  for (const auto &[font, block_size] :
+       {std::pair{SmallFont(), 8u}, std::pair{SmallFont(), 1u}, std::pair{SmallFont(), 255u},
+        std::pair{ManyClassesFont(), 8u}, std::pair{ManyClassesFont(), 1u}}) {
     const Bytes table = Table(font, block_size);
     ASSERT_EQ(table[3], font.glyphs.size() == 300 ? 3 : 2);
     const std::vector<std::uint32_t> codes = EveryCase(font);
