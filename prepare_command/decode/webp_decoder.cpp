@@ -12,12 +12,21 @@
 
 namespace {
 
-// libwebp 1.2 writes a picture's rows only into memory for the whole
-// picture; a lossless one it first decodes into an ARGB copy of its own,
-// and an alpha channel into a plane of its own, while it holds the whole
-// file. These many pixels keep each under 64 MiB.
-constexpr std::size_t OpaqueLossyPixelLimit = 12'000'000;
+// libwebp 1.2 writes rows only into memory for all the rows it is asked
+// for, so an opaque lossy picture is decoded in bands of at most these
+// many pixels, each band from the start of the data. A lossless picture
+// libwebp first decodes into an ARGB copy of its own, and an alpha channel
+// into a plane of its own, so those may have only these many pixels. Both
+// keep the command under 64 MiB.
+constexpr std::size_t BandPixelLimit = 12'000'000;
 constexpr std::size_t WebpPixelLimit = 4'000'000;
+
+bool DecodedInBands(const WebPBitstreamFeatures& features) { return features.format == 1 && !features.has_alpha; }
+
+// Fancy upsampling mirrors the colour of a band's first and last rows; so
+// many more rows on each side keep the handed-over ones equal to those of
+// the whole picture.
+constexpr std::size_t BandOverlap = 2;
 
 [[noreturn]] void Fail(DecodeFailure kind, const std::string& detail) { throw DecodeError(kind, "WebP: " + detail); }
 
@@ -25,42 +34,66 @@ struct DecoderDeleter {
   void operator()(WebPIDecoder* decoder) const { WebPIDelete(decoder); }
 };
 
-// Decodes one picture's data, read block by block, handing its rows over
-// at (left, top) as libwebp finishes them.
-template <typename ReadBlock>
-void DecodeRows(ReadBlock readBlock, PictureSize size, PictureSize at, PictureRows& rows) {
+// Decodes rows [top, bottom) of one picture's data, read block by block,
+// handing them over as libwebp finishes them, placed at `at` (left, top).
+// Reading stops once they are all there, except for the last band, whose
+// data must end well.
+void DecodeBand(const ByteSource& data, PictureSize size, std::size_t top, std::size_t bottom, PictureSize at,
+                PictureRows& rows) {
+  const std::size_t first = top < BandOverlap ? 0 : (top - BandOverlap) & ~std::size_t{1};
+  const std::size_t end = std::min(size.Height, bottom + BandOverlap);
   const std::size_t stride = size.Width * 4;
-  std::vector<std::uint8_t> picture(stride * size.Height);
+  std::vector<std::uint8_t> band(stride * (end - first));
   WebPDecoderConfig config;
   if (!WebPInitDecoderConfig(&config)) Fail(DecodeFailure::Unsupported, "libwebp is not the one built against");
+  if (end - first < size.Height) {
+    config.options.use_cropping = 1;
+    config.options.crop_top = static_cast<int>(first);
+    config.options.crop_width = static_cast<int>(size.Width);
+    config.options.crop_height = static_cast<int>(end - first);
+  }
   config.output.colorspace = MODE_RGBA;
   config.output.is_external_memory = 1;
-  config.output.u.RGBA.rgba = picture.data();
+  config.output.u.RGBA.rgba = band.data();
   config.output.u.RGBA.stride = static_cast<int>(stride);
-  config.output.u.RGBA.size = picture.size();
+  config.output.u.RGBA.size = band.size();
   const std::unique_ptr<WebPIDecoder, DecoderDeleter> decoder(WebPIDecode(nullptr, 0, &config));
   if (!decoder) throw std::bad_alloc();
   std::vector<std::uint8_t> block;
-  std::size_t handedOver = 0;
+  std::uint64_t read = 0;
+  std::size_t handedOver = top;
   VP8StatusCode status = VP8_STATUS_SUSPENDED;
-  while (status == VP8_STATUS_SUSPENDED) {
-    if (!readBlock(block)) Fail(DecodeFailure::Corrupt, "the file ends inside the picture data");
+  while (status == VP8_STATUS_SUSPENDED && (handedOver < bottom || bottom == size.Height)) {
+    block.resize(64 * 1024);
+    block.resize(data.Read(read, block));
+    read += block.size();
+    if (block.empty()) Fail(DecodeFailure::Corrupt, "the file ends inside the picture data");
     status = WebPIAppend(decoder.get(), block.data(), block.size());
     int decoded = 0;
     if (WebPIDecGetRGB(decoder.get(), &decoded, nullptr, nullptr, nullptr) == nullptr) decoded = 0;
-    for (auto y = handedOver; y < static_cast<std::size_t>(std::max(decoded, 0)); ++y) {
-      rows.Pixels(at.Height + y, at.Width, 1, {picture.data() + y * stride, stride});
+    const std::size_t finished = std::min(bottom, first + static_cast<std::size_t>(std::max(decoded, 0)));
+    for (; handedOver < finished; ++handedOver) {
+      rows.Pixels(at.Height + handedOver, at.Width, 1, {band.data() + (handedOver - first) * stride, stride});
     }
-    handedOver = std::max(handedOver, static_cast<std::size_t>(std::max(decoded, 0)));
   }
-  if (status != VP8_STATUS_OK) Fail(DecodeFailure::Corrupt, "the picture data cannot be decoded");
+  if ((status != VP8_STATUS_OK && status != VP8_STATUS_SUSPENDED) || handedOver < bottom) {
+    Fail(DecodeFailure::Corrupt, "the picture data cannot be decoded");
+  }
+}
+
+// Decodes one picture's data, handing its rows over at (left, top).
+void DecodeRows(const ByteSource& data, const WebPBitstreamFeatures& features, PictureSize at, PictureRows& rows) {
+  const PictureSize size{static_cast<std::size_t>(features.width), static_cast<std::size_t>(features.height)};
+  const std::size_t bandHeight =
+      DecodedInBands(features) ? std::max<std::size_t>(1, BandPixelLimit / size.Width) : size.Height;
+  for (std::size_t top = 0; top < size.Height; top += bandHeight) {
+    DecodeBand(data, size, top, std::min(size.Height, top + bandHeight), at, rows);
+  }
 }
 
 void CheckBudget(const WebPBitstreamFeatures& features, std::size_t maxPixels) {
   const auto width = static_cast<std::size_t>(features.width), height = static_cast<std::size_t>(features.height);
-  CheckPixelBudget(
-      width, height,
-      std::min(maxPixels, features.format == 1 && !features.has_alpha ? OpaqueLossyPixelLimit : WebpPixelLimit));
+  CheckPixelBudget(width, height, DecodedInBands(features) ? maxPixels : std::min(maxPixels, WebpPixelLimit));
 }
 
 // An animation shows its first frame over a transparent canvas, as in
@@ -82,21 +115,13 @@ void DecodeFirstFrame(const ByteSource& file, std::size_t maxPixels, PictureRows
     Fail(DecodeFailure::Corrupt, "unreadable frame");
   }
   CheckBudget(features, maxPixels);
-  const PictureSize size{static_cast<std::size_t>(features.width), static_cast<std::size_t>(features.height)};
   const PictureSize at{static_cast<std::size_t>(frame.x_offset), static_cast<std::size_t>(frame.y_offset)};
-  if (at.Width + size.Width > canvas.Width || at.Height + size.Height > canvas.Height) {
+  if (at.Width + static_cast<std::size_t>(features.width) > canvas.Width ||
+      at.Height + static_cast<std::size_t>(features.height) > canvas.Height) {
     Fail(DecodeFailure::Corrupt, "the first frame reaches past the canvas");
   }
   rows.Start(canvas, 1);
-  bool given = false;
-  DecodeRows(
-      [&](std::vector<std::uint8_t>& block) {
-        if (given) return false;
-        block.assign(frame.fragment.bytes, frame.fragment.bytes + frame.fragment.size);
-        given = true;
-        return true;
-      },
-      size, at, rows);
+  DecodeRows(MemoryBytes({frame.fragment.bytes, frame.fragment.size}), features, at, rows);
 }
 
 }  // namespace
@@ -110,15 +135,6 @@ void DecodeWebp(const ByteSource& file, std::size_t maxPixels, PictureRows& rows
   }
   if (features.has_animation) return DecodeFirstFrame(file, maxPixels, rows);
   CheckBudget(features, maxPixels);
-  const PictureSize size{static_cast<std::size_t>(features.width), static_cast<std::size_t>(features.height)};
-  rows.Start(size, 1);
-  std::uint64_t at = 0;
-  DecodeRows(
-      [&](std::vector<std::uint8_t>& block) {
-        block.resize(64 * 1024);
-        block.resize(file.Read(at, block));
-        at += block.size();
-        return !block.empty();
-      },
-      size, {0, 0}, rows);
+  rows.Start({static_cast<std::size_t>(features.width), static_cast<std::size_t>(features.height)}, 1);
+  DecodeRows(file, features, {0, 0}, rows);
 }

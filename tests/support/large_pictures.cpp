@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <vector>
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
@@ -72,20 +73,23 @@ std::string LargeJpeg(int width, int height, JpegColours colours, bool progressi
   return file;
 }
 
-std::string LargeLossyWebp(int width, int height) {
+namespace {
+
+// A lossy WebP of the YUV planes that fill(picture) writes, made fast, with
+// libwebp's simple (0) or strong (1) loop filter.
+template <typename Fill>
+std::string LossyWebp(int width, int height, int filterType, Fill fill) {
   WebPPicture picture;
   WebPPictureInit(&picture);
   picture.width = width;
   picture.height = height;
   picture.use_argb = 0;
   if (!WebPPictureAlloc(&picture)) return "";
-  std::memset(picture.y, 0x60, static_cast<std::size_t>(picture.y_stride) * static_cast<std::size_t>(height));
-  const std::size_t chroma = static_cast<std::size_t>(picture.uv_stride) * static_cast<std::size_t>((height + 1) / 2);
-  std::memset(picture.u, 128, chroma);
-  std::memset(picture.v, 128, chroma);
+  fill(picture);
   WebPConfig config;
   WebPConfigInit(&config);
   config.method = 0;
+  config.filter_type = filterType;
   WebPMemoryWriter writer;
   WebPMemoryWriterInit(&writer);
   picture.writer = WebPMemoryWrite;
@@ -95,6 +99,31 @@ std::string LargeLossyWebp(int width, int height) {
   std::string file = encoded ? std::string(reinterpret_cast<const char*>(writer.mem), writer.size) : "";
   WebPMemoryWriterClear(&writer);
   return file;
+}
+
+}  // namespace
+
+std::string LargeLossyWebp(int width, int height) {
+  return LossyWebp(width, height, 1, [&](const WebPPicture& picture) {
+    std::memset(picture.y, 0x60, static_cast<std::size_t>(picture.y_stride) * static_cast<std::size_t>(height));
+    const std::size_t chroma = static_cast<std::size_t>(picture.uv_stride) * static_cast<std::size_t>((height + 1) / 2);
+    std::memset(picture.u, 128, chroma);
+    std::memset(picture.v, 128, chroma);
+  });
+}
+
+std::string NoiseLossyWebp(int width, int height, int filterType) {
+  return LossyWebp(width, height, filterType, [&](const WebPPicture& picture) {
+    std::mt19937 random(7);
+    const auto fill = [&](std::uint8_t* plane, int stride, int rows) {
+      for (std::size_t i = 0; i < static_cast<std::size_t>(stride) * static_cast<std::size_t>(rows); ++i) {
+        plane[i] = static_cast<std::uint8_t>(random());
+      }
+    };
+    fill(picture.y, picture.y_stride, height);
+    fill(picture.u, picture.uv_stride, (height + 1) / 2);
+    fill(picture.v, picture.uv_stride, (height + 1) / 2);
+  });
 }
 
 std::string LargeLosslessWebpHeader() {

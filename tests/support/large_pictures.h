@@ -16,6 +16,9 @@ std::string LargeJpeg(int width = LargeSide, int height = LargeSide, JpegColours
                       bool progressive = false);
 // A lossy WebP of one colour.
 std::string LargeLossyWebp(int width = LargeSide, int height = LargeSide);
+// A lossy WebP of noise in every plane, with libwebp's simple (0) or strong
+// (1) loop filter.
+std::string NoiseLossyWebp(int width, int height, int filterType);
 // A 38-byte lossless WebP whose header claims the size.
 std::string LargeLosslessWebpHeader();
 // A GIF of a few bytes whose logical screen has the size, with a 4 x 4 frame.
