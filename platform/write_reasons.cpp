@@ -40,7 +40,8 @@ ReasonId ReasonOf(TFileFault fault) {
 
 std::string WriteFailureReason(const MessageTexts& texts, const TFileError& error) {
   const auto index = static_cast<std::size_t>(ReasonOf(error.Fault));
-  const std::string_view text = ChooseText(texts, EnglishWriteReasons::Utf8Texts[index],
-                                           JapaneseWriteReasons::Utf8Texts[index], JapaneseWriteReasons::Cp932Texts[index]);
+  const std::string_view text =
+      ChooseText(texts, EnglishWriteReasons::Utf8Texts[index], JapaneseWriteReasons::Utf8Texts[index],
+                 JapaneseWriteReasons::Cp932Texts[index]);
   return FillPattern(text, {std::to_string(error.OsError)});
 }
