@@ -79,12 +79,18 @@ set(option_rules cmake/package/TalvorinPrepareOptions.cmake)
 if(TARGET talvorin_option_rules_file)
   set(option_rules ${PROJECT_BINARY_DIR}/package/TalvorinPrepareOptions.cmake)
 endif()
+# talvorin-font's likewise.
+set(font_option_rules cmake/package/TalvorinFontOptions.cmake)
+if(TARGET talvorin_font_option_rules_file)
+  set(font_option_rules ${PROJECT_BINARY_DIR}/package/TalvorinFontOptions.cmake)
+endif()
 install(FILES
   cmake/package/talvorinConfig.cmake
   cmake/package/TalvorinAddImage.cmake
   cmake/package/talvorin_option_checks.cmake
   ${option_rules}
   cmake/package/TalvorinAddFont.cmake
+  ${font_option_rules}
   cmake/package/talvorin_convert.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/talvorinConfigVersion.cmake
   DESTINATION ${talvorin_package_dir})

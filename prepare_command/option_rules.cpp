@@ -2,21 +2,14 @@
 // talvorin_add_image(): each option's keyword, kind of value, bounds, words
 // and what it wants, in the words of the configure-time message.
 // Usage: talvorin_option_rules FILE
-#include <cctype>
-#include <fstream>
-#include <iostream>
+#include "command_options/option_rules.h"
+
 #include <string>
+#include <vector>
 
 #include "prepare_command/option_table.h"
 
 namespace {
-
-// --flip-x is FLIP_X.
-std::string Keyword(std::string_view name) {
-  std::string keyword(name.substr(name.find_first_not_of('-')));
-  for (char& c : keyword) c = c == '-' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return keyword;
-}
 
 std::string Joined(std::span<const std::string_view> words, std::string_view last) {
   std::string text;
@@ -55,44 +48,19 @@ std::string Wanted(const PrepareOption& o) {
   return "";
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: talvorin_option_rules FILE\n";
-    return 2;
-  }
-  std::string switches, values, rules;
+  std::vector<OptionRule> rules;
   for (const PrepareOption& option : PrepareOptionTable()) {
     if (!option.Shapes) continue;
-    const std::string keyword = Keyword(option.Name), prefix = "set(_talvorin_prepare_" + keyword;
-    rules += prefix + "_option " + std::string(option.Name) + ")\n";
-    if (option.Value == OptionValue::None) {
-      switches += " " + keyword;
-      continue;
-    }
-    values += " " + keyword;
-    rules += prefix + "_kind " + std::string(OptionValueName(option.Value)) + ")\n";
-    rules += prefix + "_bounds " + std::to_string(option.Min) + " " + std::to_string(option.Max) + " " +
-             std::to_string(option.SecondMax) + ")\n";
-    std::string words;
-    for (const std::string_view word : option.Words) words += " " + Quoted(word);
-    rules += prefix + "_words" + words + ")\n";
-    rules += prefix + "_wanted " + Quoted(Wanted(option)) + ")\n";
+    rules.push_back({option.Name, OptionValueName(option.Value), option.Min, option.Max, option.SecondMax, option.Words,
+                     Wanted(option)});
   }
-  std::ofstream out(argv[1], std::ios::binary);
-  out << "# talvorin-prepare's options, written from its option table when talvorin is\n"
-         "# built (prepare_command/option_rules.cpp): do not edit. The checks of\n"
-         "# talvorin_add_image() read them.\n"
-      << "set(_talvorin_prepare_switches" << switches << ")\n"
-      << "set(_talvorin_prepare_values" << values << ")\n"
-      << rules;
-  out.close();
-  if (!out) {
-    std::cerr << argv[1] << ": cannot write\n";
-    return 1;
-  }
-  return 0;
+  const std::string text = OptionRulesCMake(
+      "# talvorin-prepare's options, written from its option table when talvorin is\n"
+      "# built (prepare_command/option_rules.cpp): do not edit. The checks of\n"
+      "# talvorin_add_image() read them.\n",
+      "_talvorin_prepare", rules);
+  return WriteOptionRulesFile("talvorin_option_rules", std::span(argv + 1, static_cast<std::size_t>(argc - 1)), text);
 }

@@ -19,51 +19,8 @@
 # Call it in the CMakeLists.txt that creates the target. A step that fails
 # fails the build with talvorin-font's message, and leaves no header behind.
 
-# The leading blank keeps CMake from rewrapping the line.
-function(_talvorin_font_refuse keyword value wanted)
-  message(FATAL_ERROR " talvorin_add_font: ${keyword} ${value} is not ${wanted}")
-endfunction()
-
-# A code point as talvorin-font reads one: U+ and hexadecimal digits, 0x and
-# hexadecimal digits, or decimal digits. Sets <result> to its value, or to
-# -1 when it is none of these or beyond U+10FFFF.
-function(_talvorin_code_point text result)
-  set(value -1)
-  # One MATCHES per if(): CMake evaluates both sides of an OR, and the last
-  # MATCHES sets CMAKE_MATCH_1.
-  if(text MATCHES "^[Uu]\\+0*([0-9A-Fa-f]+)$")
-    set(hex ${CMAKE_MATCH_1})
-  elseif(text MATCHES "^0[xX]0*([0-9A-Fa-f]+)$")
-    set(hex ${CMAKE_MATCH_1})
-  endif()
-  if(DEFINED hex)
-    string(LENGTH "${hex}" length)
-    if(length LESS_EQUAL 6)
-      math(EXPR value "0x${hex}")
-    endif()
-  elseif(text MATCHES "^0*([0-9]+)$")
-    string(LENGTH "${CMAKE_MATCH_1}" length)
-    if(length LESS_EQUAL 7)
-      set(value ${CMAKE_MATCH_1})
-    endif()
-  endif()
-  if(value GREATER 1114111)
-    set(value -1)
-  endif()
-  set(${result} ${value} PARENT_SCOPE)
-endfunction()
-
-function(_talvorin_check_range range)
-  set(wanted "A-B, two code points from U+0000 to U+10FFFF with A <= B (such as U+3040-U+30FF)")
-  if(NOT range MATCHES "^([^-]+)-([^-]+)$")
-    _talvorin_font_refuse(RANGE "${range}" "${wanted}")
-  endif()
-  _talvorin_code_point("${CMAKE_MATCH_1}" first)
-  _talvorin_code_point("${CMAKE_MATCH_2}" last)
-  if(first EQUAL -1 OR last EQUAL -1 OR first GREATER last)
-    _talvorin_font_refuse(RANGE "${range}" "${wanted}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/talvorin_option_checks.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/TalvorinFontOptions.cmake)
 
 # Each file as an absolute path that exists or that the build makes.
 function(_talvorin_font_inputs keyword result)
@@ -94,18 +51,18 @@ function(talvorin_add_font target name)
     message(FATAL_ERROR "talvorin_add_font: this talvorin package lacks talvorin-font")
   endif()
   if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
-    _talvorin_font_refuse(name "${name}" "a C identifier (such as misaki8)")
+    # The leading blank keeps CMake from rewrapping the line.
+    message(FATAL_ERROR " talvorin_add_font: name ${name} is not a C identifier (such as misaki8)")
   endif()
   foreach(keyword FONT SIZE)
     if(NOT DEFINED arg_${keyword})
       message(FATAL_ERROR "talvorin_add_font: ${keyword} is missing")
     endif()
   endforeach()
-  if(NOT arg_SIZE MATCHES "^0*([1-9][0-9]?|1[0-9][0-9]|2[0-4][0-9]|25[0-5])$")
-    _talvorin_font_refuse(SIZE "${arg_SIZE}" "a size in pixels from 1 to 255")
-  endif()
-  foreach(range IN LISTS arg_RANGE)
-    _talvorin_check_range("${range}")
+  foreach(keyword IN LISTS _talvorin_font_values)
+    foreach(value IN LISTS arg_${keyword})
+      _talvorin_check_option(talvorin_add_font _talvorin_font ${keyword} "${value}")
+    endforeach()
   endforeach()
   _talvorin_font_inputs(FONT fonts ${arg_FONT})
   _talvorin_font_inputs(CHARS_FROM sources ${arg_CHARS_FROM})

@@ -1,8 +1,8 @@
 # The configure-time checks of a command's option values. The values each
 # kind takes are those of the commands' argument readers; the options, with
 # their kinds, bounds, words and what they want, come from the command's
-# option table, written out as CMake when talvorin is built (for
-# talvorin-prepare, TalvorinPrepareOptions.cmake).
+# option table, written out as CMake when talvorin is built
+# (TalvorinPrepareOptions.cmake and TalvorinFontOptions.cmake).
 
 # A whole number as the argument readers take it: decimal digits only,
 # leading zeros allowed. Sets <result> to it, or to 10000 for any larger.
@@ -13,6 +13,34 @@ function(_talvorin_whole_number digits result)
     set(digits 10000)
   endif()
   set(${result} ${digits} PARENT_SCOPE)
+endfunction()
+
+# A code point as talvorin-font reads one: U+ and hexadecimal digits, 0x and
+# hexadecimal digits, or decimal digits. Sets <result> to its value, to
+# 16777216 for any larger, or to -1 when it is none of these.
+function(_talvorin_code_point text result)
+  set(value -1)
+  # One MATCHES per if(): CMake evaluates both sides of an OR, and the last
+  # MATCHES sets CMAKE_MATCH_1.
+  if(text MATCHES "^[Uu]\\+0*([0-9A-Fa-f]+)$")
+    set(hex ${CMAKE_MATCH_1})
+  elseif(text MATCHES "^0[xX]0*([0-9A-Fa-f]+)$")
+    set(hex ${CMAKE_MATCH_1})
+  endif()
+  if(DEFINED hex)
+    string(LENGTH "${hex}" length)
+    set(value 16777216)
+    if(length LESS_EQUAL 6)
+      math(EXPR value "0x${hex}")
+    endif()
+  elseif(text MATCHES "^0*([0-9]+)$")
+    string(LENGTH "${CMAKE_MATCH_1}" length)
+    set(value 16777216)
+    if(length LESS_EQUAL 7)
+      set(value ${CMAKE_MATCH_1})
+    endif()
+  endif()
+  set(${result} ${value} PARENT_SCOPE)
 endfunction()
 
 # Sets <result> to whether the command takes <value> for the option that
@@ -52,6 +80,17 @@ function(_talvorin_takes prefix keyword value result)
     string(REGEX REPLACE "^0([0-9])" "\\1" decimals "${decimals}")
     math(EXPR first "${whole} * 100 + ${decimals}")
     set(second ${min})
+  elseif(kind STREQUAL "range")
+    # A-B, both code points within the bounds, A not above B.
+    if(NOT value MATCHES "^([^-]+)-([^-]+)$")
+      return()
+    endif()
+    set(last_text "${CMAKE_MATCH_2}")
+    _talvorin_code_point("${CMAKE_MATCH_1}" first)
+    _talvorin_code_point("${last_text}" second)
+    if(first EQUAL -1 OR second EQUAL -1 OR second GREATER max OR first GREATER second)
+      return()
+    endif()
   elseif(kind MATCHES "^(size|pair)$")
     set(separator "[xX]")
     if(kind STREQUAL "pair")

@@ -1,0 +1,129 @@
+#include "font_command/option_table.h"
+
+#include <charconv>
+
+namespace {
+
+constexpr FontOption Table[] = {
+    {.Name = "--size",
+     .Placeholder = "PX",
+     .Value = FontValue::Number,
+     .Min = 1,
+     .Max = 255,
+     .Help = "the pixel size, 1 to 255 (required)",
+     .Refusal = "wants a number from 1 to 255",
+     .Wanted = "a size in pixels from 1 to 255",
+     .Set = [](FontArguments& a, const FontReadValue& v) { a.Size = v.Number; }},
+    {.Name = "--chars",
+     .Placeholder = "TEXT",
+     .Value = FontValue::Text,
+     .Help = "take the characters of TEXT",
+     .Set = [](FontArguments& a, const FontReadValue& v) { a.Chars.emplace_back(v.Text); }},
+    {.Name = "--chars-from",
+     .Placeholder = "FILE",
+     .Value = FontValue::File,
+     .Help = "take the literals' characters of a C, C++ or .ino source, or all of another file",
+     .Refusal = "wants a file",
+     .Set = [](FontArguments& a, const FontReadValue& v) { a.CharsFrom.emplace_back(v.Text); }},
+    {.Name = "--range",
+     .Placeholder = "A-B",
+     .Value = FontValue::CodePoints,
+     .Min = 0,
+     .Max = 0x10FFFF,
+     .Help = "take code points A to B (U+XXXX, 0xXXXX or decimal)",
+     .Refusal = "wants A-B, code points up to U+10FFFF with A not above B",
+     .Wanted = "A-B, two code points from U+0000 to U+10FFFF with A <= B (such as U+3040-U+30FF)",
+     .Set = [](FontArguments& a, const FontReadValue& v) { a.Ranges.push_back(v.Range); }},
+    {.Name = "--name",
+     .Placeholder = "NAME",
+     .Value = FontValue::Identifier,
+     .Help = "the array's name (default: from the output file's name)",
+     .Refusal = "wants a C identifier",
+     .Set = [](FontArguments& a, const FontReadValue& v) { a.Name = std::string(v.Text); }},
+    {.Name = "-o",
+     .Placeholder = "FILE",
+     .Value = FontValue::File,
+     .Help = "the header to write (default: FONT_PX.h in the current folder)",
+     .Refusal = "wants a file",
+     .Set = [](FontArguments& a, const FontReadValue& v) { a.Output = std::string(v.Text); }},
+    {.Name = "--strict",
+     .Help = "fail when a character is in none of the fonts",
+     .Set = [](FontArguments& a, const FontReadValue&) { a.Strict = true; }},
+    // --help wins over --version, in whichever order they come.
+    {.Name = "--help",
+     .Help = "show this text",
+     .Set = [](FontArguments& a, const FontReadValue&) { a.Action = FontAction::Help; }},
+    {.Name = "--version",
+     .Help = "show the version",
+     .Set =
+         [](FontArguments& a, const FontReadValue&) {
+           if (a.Action != FontAction::Help) a.Action = FontAction::Version;
+         }},
+};
+
+std::optional<unsigned long> Number(std::string_view text, int base) {
+  unsigned long value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value, base);
+  if (text.empty() || error != std::errc{} || stop != end) return std::nullopt;
+  return value;
+}
+
+// U+XXXX, 0xXXXX or decimal, up to max.
+std::optional<char32_t> CodePoint(std::string_view text, unsigned long max) {
+  std::optional<unsigned long> value;
+  if (text.starts_with("U+") || text.starts_with("u+") || text.starts_with("0x") || text.starts_with("0X")) {
+    value = Number(text.substr(2), 16);
+  } else {
+    value = Number(text, 10);
+  }
+  if (!value || *value > max) return std::nullopt;
+  return static_cast<char32_t>(*value);
+}
+
+bool IsIdentifier(std::string_view name) {
+  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
+  for (char c : name) {
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::span<const FontOption> FontOptionTable() { return Table; }
+
+const FontOption* FindFontOption(std::string_view name) {
+  for (const FontOption& option : Table) {
+    if (option.Name == name) return &option;
+  }
+  return nullptr;
+}
+
+std::optional<FontReadValue> ReadFontOptionValue(const FontOption& option, std::string_view text) {
+  const auto min = static_cast<unsigned long>(option.Min), max = static_cast<unsigned long>(option.Max);
+  switch (option.Value) {
+    case FontValue::None:
+      return std::nullopt;
+    case FontValue::Text:
+      return FontReadValue{.Text = text};
+    case FontValue::File:
+      return text.empty() ? std::nullopt : std::optional(FontReadValue{.Text = text});
+    case FontValue::Identifier:
+      return IsIdentifier(text) ? std::optional(FontReadValue{.Text = text}) : std::nullopt;
+    case FontValue::Number: {
+      const auto number = Number(text, 10);
+      if (!number || *number < min || *number > max) return std::nullopt;
+      return FontReadValue{.Number = static_cast<int>(*number), .Text = text};
+    }
+    case FontValue::CodePoints: {
+      const std::size_t dash = text.find('-');
+      if (dash == std::string_view::npos) return std::nullopt;
+      const auto first = CodePoint(text.substr(0, dash), max);
+      const auto last = CodePoint(text.substr(dash + 1), max);
+      if (!first || !last || *first < min || *first > *last) return std::nullopt;
+      return FontReadValue{.Range = {*first, *last}, .Text = text};
+    }
+  }
+  return std::nullopt;
+}
