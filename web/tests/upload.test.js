@@ -65,39 +65,46 @@ async function pageOutput(page) {
 }
 
 test("a picture through each size, threshold and dithering; the command lines shown do the same", async () => {
-  const browser = await launch({ locale: "en-US" });
-  const { page } = browser;
-  try {
-    await openPage(page);
-    await choose(page, photo);
-    await set(page, "#decimal", true);
-    await set(page, "#per-line-width", false);
-    await set(page, "#per-line", 16);
-    // By default the panel lights the picture's bright parts.
-    assert.equal(await page.textContent("#command-line"),
-      "talvorin-prepare photo.png --size 128x64 --invert\ntalvorin photo.bmp /DEC /16");
-    const seen = new Set();
-    // Fitted into a panel first, then a preset stretched and one uncut,
-    // the picture's own size, a threshold of 90, then each dithering.
-    const steps = [
-      [[], [128, 64]],
-      [[["#preset", "96x16"], ["#scale", "stretch"]], [96, 16]],
-      [[["#preset", "320x240"], ["#scale", "none"]], [320, 240]],
-      [[['input[name="size"][value="own"]', true]], [320, 240]],
-      [[["#auto-threshold", false], ["#threshold", 90]], [320, 240]],
-      [[["#dithering", "floyd-steinberg"], ['input[name="size"][value="exact"]', true], ["#preset", "128x64"],
-        ["#scale", "fit"]], [128, 64]],
-      [[["#dithering", "atkinson"]], [128, 64]],
-      [[["#dithering", "ordered"]], [128, 64]],
-      [[["#levels", "given"], ["#levels-black", 40], ["#levels-white", 200]], [128, 64]],
-      [[["#brightness", 30]], [128, 64]],
-      [[["#levels", "auto"]], [128, 64]],
-      [[["#contrast", -40]], [128, 64]],
-      [[["#gamma", 2.2]], [128, 64]],
-      [[["#lights", "dark"]], [128, 64]],
-    ];
-    for (const [changes, size] of steps) {
-      for (const [selector, value] of changes) await set(page, selector, value);
+  // Fitted into a panel first, then a preset stretched and one uncut,
+  // the picture's own size, a threshold of 90, then each dithering.
+  const steps = [
+    [[], [128, 64]],
+    [[["#preset", "96x16"], ["#scale", "stretch"]], [96, 16]],
+    [[["#preset", "320x240"], ["#scale", "none"]], [320, 240]],
+    [[['input[name="size"][value="own"]', true]], [320, 240]],
+    [[["#auto-threshold", false], ["#threshold", 90]], [320, 240]],
+    [[["#dithering", "floyd-steinberg"], ['input[name="size"][value="exact"]', true], ["#preset", "128x64"],
+      ["#scale", "fit"]], [128, 64]],
+    [[["#dithering", "atkinson"]], [128, 64]],
+    [[["#dithering", "ordered"]], [128, 64]],
+    [[["#levels", "given"], ["#levels-black", 40], ["#levels-white", 200]], [128, 64]],
+    [[["#brightness", 30]], [128, 64]],
+    [[["#levels", "auto"]], [128, 64]],
+    [[["#contrast", -40]], [128, 64]],
+    [[["#gamma", 2.2]], [128, 64]],
+    [[["#lights", "dark"]], [128, 64]],
+  ];
+  const seen = new Set();
+  // Chromium lets a page start only so many downloads of one file, so each
+  // step starts from a fresh page with the changes of the steps before it.
+  for (let last = 0; last < steps.length; last += 1) {
+    const browser = await launch({ locale: "en-US" });
+    const { page } = browser;
+    try {
+      await openPage(page);
+      await choose(page, photo);
+      await set(page, "#decimal", true);
+      await set(page, "#per-line-width", false);
+      await set(page, "#per-line", 16);
+      // By default the panel lights the picture's bright parts.
+      if (last === 0) {
+        assert.equal(await page.textContent("#command-line"),
+          "talvorin-prepare photo.png --size 128x64 --invert\ntalvorin photo.bmp /DEC /16");
+      }
+      for (const [changes] of steps.slice(0, last + 1)) {
+        for (const [selector, value] of changes) await set(page, selector, value);
+      }
+      const size = steps[last][1];
       const shown = await pageOutput(page);
       assert.equal(shown.status.failed, false, shown.status.text);
       const [prepareLine, convertLine] = (await page.textContent("#command-line")).split("\n");
@@ -121,10 +128,10 @@ test("a picture through each size, threshold and dithering; the command lines sh
       assert.deepEqual([width, height], size, prepareLine);
       assert.ok(!seen.has(shown.c), `the result changes with ${prepareLine}`);
       seen.add(shown.c);
+      assert.deepEqual(browser.errors, []);
+    } finally {
+      await browser.close();
     }
-    assert.deepEqual(browser.errors, []);
-  } finally {
-    await browser.close();
   }
 });
 
