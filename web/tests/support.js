@@ -27,9 +27,7 @@ async function launch(options = {}) {
     ...options,
   });
   const page = context.pages()[0] || (await context.newPage());
-  // Long enough for a machine busy with other builds: a wait that runs out
-  // there says nothing about the page.
-  page.setDefaultTimeout(30000);
+  page.setDefaultTimeout(10000);
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
   return {
