@@ -145,6 +145,21 @@ std::function<void(const TempFolder&)> Encoded(std::string kind) {
   };
 }
 
+// Under AddressSanitizer a process's peak also holds the sanitizer's shadow
+// memory and the freed blocks it keeps back, so the bound is checked by the
+// builds without it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool PeakIsTheTools = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool PeakIsTheTools = false;
+#else
+constexpr bool PeakIsTheTools = true;
+#endif
+#else
+constexpr bool PeakIsTheTools = true;
+#endif
+
 class HugeClaims : public testing::TestWithParam<LargeCase> {};
 
 TEST_P(HugeClaims, TakeLittleMemory) {
@@ -152,7 +167,9 @@ TEST_P(HugeClaims, TakeLittleMemory) {
   const TempFolder folder;
   c.make(folder);
   const RunResult run = Prepare(folder, "in", c.options);
-  EXPECT_LT(run.PeakKilobytes, 64 * 1024);
+  if (PeakIsTheTools) {
+    EXPECT_LT(run.PeakKilobytes, 64 * 1024);
+  }
   if (c.refusal.empty()) {
     EXPECT_EQ(run.ExitStatus, 0) << run.Errors;
     EXPECT_TRUE(folder.Read("out.bmp"));
