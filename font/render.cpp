@@ -108,6 +108,10 @@ InkGlyph Render(const OpenFont& font, unsigned glyphIndex, char32_t character) {
   if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
     throw Failure(*font.File, "a glyph comes in a pixel mode other than one-bit or grey");
   }
+  // A bitmap font may give a glyph a size and no pixels at all.
+  if (bitmap.buffer == nullptr && bitmap.rows > 0 && bitmap.width > 0) {
+    throw Failure(*font.File, "damaged or truncated font: a glyph has a size but no pixels");
+  }
   unsigned top = bitmap.rows, bottom = 0, left = bitmap.width, right = 0;
   for (unsigned row = 0; row < bitmap.rows; ++row) {
     for (unsigned column = 0; column < bitmap.width; ++column) {
