@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The examples' picture and font headers stay as their tools write them.
-mapfile -t files < <(git ls-files '*.cpp' '*.h' ':!:examples/adafruit-ssd1306/*.h' ':!:examples/u8g2/*.h')
+mapfile -t files < <(git ls-files '*.cpp' '*.h' ':!:examples/adafruit-ssd1306/*.h' ':!:examples/u8g2/*.h' \
+  ':!:examples/arduino-ssd1306-text/*.h')
 if [[ "${1:-}" == --fix ]]; then
   clang-format -i "${files[@]}"
 else

@@ -184,6 +184,13 @@ for height in 64 32; do
   fi
 done
 
+# The fonts shipped beside the sketch, for the Arduino IDE, are those that
+# build.sh makes.
+for font in misaki8.h efont12.h; do
+  cmp -s "$runs/text64/build/sketch/$font" "$examples/arduino-ssd1306-text/$font" ||
+    fail "examples/arduino-ssd1306-text/$font is not what talvorin-font makes now"
+done
+
 # The same sketch through the Arduino IDE's own engine, prototypes and all,
 # with the drawing header from the build's Arduino library zip.
 folder=$runs/text64-arduino-builder
