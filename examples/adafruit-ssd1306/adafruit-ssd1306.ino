@@ -22,7 +22,9 @@
 Adafruit_SSD1306 display(SCREEN_WIDTH, SCREEN_HEIGHT, &Wire);
 
 void setup() {
-  display.begin(SSD1306_SWITCHCAPVCC, 0x3C);
+  if (!display.begin(SSD1306_SWITCHCAPVCC, 0x3C)) {
+    for (;;) {}  // no RAM for the frame buffer: stop here
+  }
   display.clearDisplay();
 
   display.drawBitmap(0, 3, logo, LOGO_WIDTH, LOGO_HEIGHT, SSD1306_WHITE);
