@@ -21,7 +21,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 usage="usage: $0 IMAGE.c|SKETCH_FOLDER OUT.png|OUT.pbm [--libraries DIR] [PANEL_HEIGHT]"
 [[ $# -ge 2 ]] || { echo "$usage" >&2; exit 2; }
-source=$1 out=$2 libraries= height=64
+source=$1 out=$2 libraries='' height=64
 shift 2
 while [[ $# -gt 0 ]]; do
   case $1 in
