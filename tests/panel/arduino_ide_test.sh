@@ -19,7 +19,7 @@ rev=() libraries=()
 while [[ $# -gt 0 ]]; do
   case $1 in
     --rev) rev=(--rev) ;;
-    --libraries) libraries=(-libraries "$(realpath "${2:?$usage}")") && shift ;;
+    --libraries) libraries=("${2:?$usage}") && shift ;;
     *) echo "$usage" >&2; exit 2 ;;
   esac
   shift
@@ -33,15 +33,8 @@ rm -rf "$work"
 mkdir -p "$work/core-cache"
 gcc -Wall -Wextra -O2 -I/usr/include/simavr -o "$work/simavr_panel" "$here/simavr_panel.c" -lsimavr -lsimavrparts
 
-# The IDE's build for the Uno. Debian's core needs DECIMAL_DIG, which its
-# gcc-avr 5.4 names __DECIMAL_DIG__ only.
 ide_build() { # sketch folder, build folder
-  mkdir -p "$2"
-  LC_ALL=C arduino-builder -compile -hardware /usr/share/arduino/hardware -hardware /usr/share/arduino-builder \
-    -tools /usr/bin -tools /usr/share/arduino-builder "${libraries[@]}" -fqbn arduino:avr:uno \
-    -build-path "$2" -build-cache "$work/core-cache" \
-    -prefs compiler.cpp.extra_flags=-DDECIMAL_DIG=__DECIMAL_DIG__ \
-    -prefs compiler.c.extra_flags=-DDECIMAL_DIG=__DECIMAL_DIG__ "$1/$name.ino"
+  bash "$here/ide_build.sh" "$1" "$2" "$work/core-cache" "${libraries[@]}"
 }
 
 # Copies the sketch folder as VARIANT/NAME, its .ino changed by the sed

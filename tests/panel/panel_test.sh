@@ -184,17 +184,21 @@ for height in 64 32; do
   fi
 done
 
+# The fonts shipped beside the sketch, for the Arduino IDE, are those that
+# build.sh makes.
+for font in misaki8.h efont12.h; do
+  cmp -s "$runs/text64/build/sketch/$font" "$examples/arduino-ssd1306-text/$font" ||
+    fail "examples/arduino-ssd1306-text/$font is not what talvorin-font makes now"
+done
+
 # The same sketch through the Arduino IDE's own engine, prototypes and all,
 # with the drawing header from the build's Arduino library zip.
 folder=$runs/text64-arduino-builder
 mkdir -p "$folder/arduino-ssd1306-text" "$folder/libraries" "$folder/build"
 cp "$text_sketch" "$runs/text64/build/sketch/"*8.h "$runs/text64/build/sketch/"*12.h "$folder/arduino-ssd1306-text/"
 if unzip -q "$(dirname "$talvorin")/draw/talvorin-arduino.zip" -d "$folder/libraries" &&
-  arduino-builder -compile -hardware /usr/share/arduino/hardware -hardware /usr/share/arduino-builder \
-    -tools /usr/bin -tools /usr/share/arduino-builder -libraries "$folder/libraries" -fqbn arduino:avr:uno \
-    -build-path "$folder/build" -prefs compiler.cpp.extra_flags=-DDECIMAL_DIG=__DECIMAL_DIG__ \
-    -prefs compiler.c.extra_flags=-DDECIMAL_DIG=__DECIMAL_DIG__ \
-    "$folder/arduino-ssd1306-text/arduino-ssd1306-text.ino" >"$folder/build.log" 2>&1 &&
+  bash "$here/ide_build.sh" "$folder/arduino-ssd1306-text" "$folder/build" "$work/arduino-builder-cache" \
+    "$folder/libraries" >"$folder/build.log" 2>&1 &&
   "$runs/simavr_panel" "$folder/build/arduino-ssd1306-text.ino.elf" 64 "$folder/screen.pnm" >"$folder/run.log"; then
   if result=$(check_text "$folder" 64); then echo "text64-arduino-builder: $result"; else fail "text64-arduino-builder: $result"; fi
 else

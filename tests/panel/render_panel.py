@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Draws a captured panel as it looks: each pixel a lit or dark dot on the
-glass, four times the size, in a dark bezel. Writes a small palette PNG.
+glass, four times the size, in a dark bezel. Writes a small palette PNG, or
+for OUT.pbm the bare pixels, one to a panel pixel, 1 where it is lit.
 
-Usage: render_panel.py SCREEN OUT.png [PANEL_WIDTH PANEL_HEIGHT]
+Usage: render_panel.py SCREEN OUT.png|OUT.pbm [PANEL_WIDTH PANEL_HEIGHT]
 
 SCREEN is a picture of the panel, lit pixels bright; with the panel's size,
 at any whole magnification (QEMU's screendump draws each pixel as a
@@ -22,6 +23,11 @@ def main(screen_path, out, *size):
     screen = Image.open(screen_path)
     width, height = (int(side) for side in size) if size else screen.size
     lit = panel_pixels(screen, width, height)
+    if out.endswith(".pbm"):
+        with open(out, "w", encoding="ascii") as bare:
+            bare.write(f"P1\n{width} {height}\n")
+            bare.writelines("".join("1" if pixel else "0" for pixel in row) + "\n" for row in lit)
+        return
     picture = Image.new("RGB", (width * CELL + 2 * BEZEL, height * CELL + 2 * BEZEL), GLASS)
     draw = ImageDraw.Draw(picture)
     for y in range(height):

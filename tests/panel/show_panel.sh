@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
-# Shows an image converted by talvorin on an emulated panel, for the
-# examples' show.sh: builds the firmware with the example's build.sh, runs
-# it (the Uno sketch in simavr with its SSD1306 model, the LM3S811 firmware
-# in QEMU) and draws the panel as the OLED looks, lit pixels bright.
-# Writes OUT.png and build.sh's cache of the compiled Arduino core, nothing
-# else: the work folder, beside OUT.png, holds the compilers' temporary
-# files too and goes at the end.
-# Usage: tests/panel/show_panel.sh uno|lm3s811 IMAGE.c OUT.png [PANEL_HEIGHT]
+# Shows an image converted by talvorin, or an Uno sketch, on an emulated
+# panel, for the examples' show.sh: builds the firmware (with the example's
+# build.sh, or a sketch folder with arduino-builder), runs it (the Uno
+# firmware in simavr with its SSD1306 model, the LM3S811 firmware in QEMU)
+# and draws the panel as the OLED looks, lit pixels bright (OUT.pbm: its
+# bare pixels). Writes OUT and build.sh's cache of the compiled Arduino
+# core, nothing else: the work folder, beside OUT, holds the compilers'
+# temporary files too and goes at the end.
+# Usage: tests/panel/show_panel.sh uno|lm3s811 IMAGE.c OUT [PANEL_HEIGHT]
+#        tests/panel/show_panel.sh sketch SKETCH_FOLDER OUT PANEL_HEIGHT [LIBRARIES_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 examples=$here/../../examples
 python=${PYTHON:-/usr/bin/python3}
-board=$1 image=$2 out=$3 height=${4:-64}
-[[ -f $image ]] || { echo "$image: no such file" >&2; exit 2; }
+board=$1 image=$2 out=$3 height=${4:-64} libraries=${5:-}
+[[ -e $image ]] || { echo "$image: no such file" >&2; exit 2; }
 
 mkdir -p "$(dirname "$out")"
 work=$(mktemp -d "$(dirname "$out")/.show.XXXXXX")
@@ -23,10 +25,30 @@ run() { # log, command...
   shift
   "$@" >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
 }
+simavr_panel() {
+  run simavr.log gcc -O2 -I/usr/include/simavr -o "$work/simavr_panel" "$here/simavr_panel.c" -lsimavr -lsimavrparts
+}
 case $board in
+  sketch)
+    # talvorin's drawing code as a library, unless DIR brings its own.
+    folders=()
+    [[ -n $libraries ]] && folders+=("$libraries")
+    if [[ -z $libraries || -z $(find "$libraries" -maxdepth 3 -name talvorin_draw.h -print -quit) ]]; then
+      mkdir -p "$work/libraries/talvorin"
+      cp "$here/../../draw/talvorin_draw.h" "$here/../../draw/arduino/talvorin_draw.c" "$work/libraries/talvorin/"
+      folders+=("$work/libraries")
+    fi
+    cache=${TALVORIN_ARDUINO_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/talvorin/arduino-uno}/arduino-builder
+    EXTRA_FLAGS=-DPANEL_HEIGHT=$height run build.log bash "$here/ide_build.sh" "$image" "$work/build" "$cache" \
+      "${folders[@]}"
+    simavr_panel
+    run run.log "$work/simavr_panel" "$work/build/$(basename "$(realpath "$image")").ino.elf" "$height" \
+      "$work/screen.pnm"
+    size=()
+    ;;
   uno)
     run build.log bash "$examples/arduino-ssd1306/build.sh" "$image" "$work/build" "$height"
-    run simavr.log gcc -O2 -I/usr/include/simavr -o "$work/simavr_panel" "$here/simavr_panel.c" -lsimavr -lsimavrparts
+    simavr_panel
     run run.log "$work/simavr_panel" "$work/build/firmware.elf" "$height" "$work/screen.pnm"
     size=()
     ;;
