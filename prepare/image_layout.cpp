@@ -18,7 +18,8 @@ std::vector<std::uint8_t> Bands(const OneBitPicture& picture) {
   for (std::size_t top = 0; top < height; top += band) {
     for (std::size_t x = 0; x < width; ++x) {
       unsigned byte = 0;
-      for (std::size_t row = 0; row < band && top + row < height; ++row) byte |= unsigned{Black(picture, x, top + row)} << row;
+      for (std::size_t row = 0; row < band && top + row < height; ++row)
+        byte |= unsigned{Black(picture, x, top + row)} << row;
       bytes.push_back(static_cast<std::uint8_t>(byte));
     }
   }

@@ -18,8 +18,8 @@ OneBitPicture Picture(const std::vector<std::string>& rows) {
 }
 
 // 5 x 10: a ">" whose rows cross a band's edge; 9 x 2: a row longer than a byte.
-const OneBitPicture Chevron = Picture({"#....", ".#...", "..#..", "...#.", "....#", "....#", "...#.", "..#..", ".#...",
-                                       "#...."});
+const OneBitPicture Chevron =
+    Picture({"#....", ".#...", "..#..", "...#.", "....#", "....#", "...#.", "..#..", ".#...", "#...."});
 const OneBitPicture Wide = Picture({"#.......#", ".#######."});
 
 TEST(ImageLayoutTest, LaysOutTheBlackPixelsAsEachLibraryReadsThem) {
