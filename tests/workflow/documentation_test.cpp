@@ -126,7 +126,9 @@ TEST(DocumentationTest, EveryRelativeLinkResolves) {
       ++links;
       EXPECT_TRUE(std::filesystem::exists(folder / target)) << name << ": " << target;
     }
-    if (name.starts_with("README")) EXPECT_GT(links, 0u) << name;
+    if (name.starts_with("README")) {
+      EXPECT_GT(links, 0u) << name;
+    }
   }
 }
 
@@ -145,7 +147,9 @@ TEST(DocumentationTest, TheDocumentsNameOnlyFilesThatShip) {
       struct stat status {};
       EXPECT_EQ(stat((Source + "/" + named).c_str(), &status), 0) << name << ": " << named;
     }
-    if (name.starts_with("README")) EXPECT_GT(paths, 0u) << name;
+    if (name.starts_with("README")) {
+      EXPECT_GT(paths, 0u) << name;
+    }
   }
 }
 
