@@ -54,7 +54,7 @@ int HexValue(char c) {
 // Reads the literals of one source, tracking the line for messages.
 class LiteralReader {
  public:
-  explicit LiteralReader(std::string_view source) : source_(source) {}
+  LiteralReader(std::string_view source, const std::vector<std::string>& macros) : source_(source), macros_(macros) {}
 
   TakenCharacters Read() {
     bool lineStart = true;  // only blanks so far on this line
@@ -84,7 +84,10 @@ class LiteralReader {
       } else if (c == '"' || c == '\'') {
         Literal("");
       } else {
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\v' && c != '\f') Flush();
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\v' && c != '\f') {
+          Flush();
+          Bracket(c);
+        }
         ++at_;
       }
       lineStart = lineStart && (c == ' ' || c == '\t');
@@ -113,12 +116,38 @@ class LiteralReader {
       }
     }
     Flush();
+    callOpens_ = false;
+    for (const std::string& macro : macros_) callOpens_ = callOpens_ || token == macro;
+  }
+
+  // Follows the parentheses of a call of one of the macros: a "(" right
+  // after its name opens it, and the matching ")" closes it.
+  void Bracket(char c) {
+    if (c == '(' && (depth_ != 0 || callOpens_)) ++depth_;
+    if (c == ')' && depth_ != 0) --depth_;
+    callOpens_ = false;
+  }
+
+  // Whether a literal here gives its characters.
+  bool Taking() const { return macros_.empty() || depth_ != 0; }
+
+  // A literal from its quote; outside the macros' calls it is read past
+  // and its characters and warnings dropped.
+  void Literal(std::string_view prefix) {
+    if (Taking()) return ReadLiteral(prefix);
+    Flush();
+    const std::size_t characters = taken_.Characters.size(), warnings = taken_.Warnings.size();
+    ReadLiteral(prefix);
+    Flush();
+    taken_.Characters.resize(characters);
+    taken_.Warnings.resize(warnings);
+    callOpens_ = false;
   }
 
   // A literal from its quote. Adjacent narrow string literals are one
   // string, as the compiler joins them after decoding their escapes, so
   // their bytes wait in pending_ until something else comes.
-  void Literal(std::string_view prefix) {
+  void ReadLiteral(std::string_view prefix) {
     const bool raw = !prefix.empty() && prefix.back() == 'R';
     if (raw) prefix.remove_suffix(1);
     const bool narrow = prefix.empty() || prefix == "u8";
@@ -256,6 +285,9 @@ class LiteralReader {
   void Warn(const std::string& what) { Warn(what, line_); }
 
   std::string_view source_;
+  const std::vector<std::string>& macros_;
+  bool callOpens_ = false;  // the last token names one of the macros
+  std::size_t depth_ = 0;   // parentheses open inside a macro's call
   std::size_t at_ = 0;
   std::size_t line_ = 1;
   std::string pending_;
@@ -326,7 +358,7 @@ std::vector<char32_t> TextCharacters(std::string_view text) {
   return characters;
 }
 
-TakenCharacters LiteralCharacters(std::string_view source) {
+TakenCharacters LiteralCharacters(std::string_view source, const std::vector<std::string>& macros) {
   TextCharacters(source);
-  return LiteralReader(WithoutByteOrderMark(source)).Read();
+  return LiteralReader(WithoutByteOrderMark(source), macros).Read();
 }

@@ -36,4 +36,6 @@ std::vector<char32_t> TextCharacters(std::string_view text);
 // out. A narrow literal's escaped bytes are decoded as UTF-8 together with
 // its own text, and bytes that do not form UTF-8 are skipped with a
 // warning. Raises TextError when the source itself is not UTF-8.
-TakenCharacters LiteralCharacters(std::string_view source);
+// Given macro names, only the literals inside the parentheses of a call of
+// one of them are taken, so that each font gets just its own strings.
+TakenCharacters LiteralCharacters(std::string_view source, const std::vector<std::string>& macros = {});

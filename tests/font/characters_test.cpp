@@ -14,11 +14,13 @@ std::u32string Taken(const std::string& source) {
   return {taken.Characters.begin(), taken.Characters.end()};
 }
 
+// A source and the characters taken from it.
+struct Case {
+  const char* Source;
+  std::u32string Expected;
+};
+
 TEST(LiteralCharactersTest, TakesWhatTheLiteralsHold) {
-  struct Case {
-    const char* Source;
-    std::u32string Expected;
-  };
   const Case cases[] = {
       {"const char *t = \"温度 23.5℃\";", U"温度 23.5℃"},
       {"x = 'a'; y = u8'b'; z = L'c';", U"abc"},
@@ -39,6 +41,23 @@ TEST(LiteralCharactersTest, TakesWhatTheLiteralsHold) {
       {"\"\\x\" \"\\u12\"", U""},
   };
   for (const Case& c : cases) EXPECT_EQ(Taken(c.Source), c.Expected) << c.Source;
+}
+
+TEST(LiteralCharactersTest, WithMacrosTakesOnlyTheLiteralsOfTheirCalls) {
+  const std::vector<std::string> macros = {"JA", "EN"};
+  const Case cases[] = {
+      {"printf(\"debug %d\", n); draw(JA(\"温度\"), EN(\"Temp\"));", U"温度Temp"},
+      {"JA (\"a\" /* c */ \"b\") \"c\" JA(f(\"d\", ')'), \"e\") \"f\"", U"abd)e"},
+      {"JAX(\"no\") XJA(\"no\") JA; (\"no\") JA(u8\"\\x41\" L'B')", U"AB"},
+      {"#define JA(s) s\nconst char *t = JA(\"x\" \"\\xE3\\x81\\x82\");", U"xあ"},
+      {"EN(\"\\xFF\") \"\\xFF\"", U""},
+  };
+  for (const Case& c : cases) {
+    const TakenCharacters taken = LiteralCharacters(c.Source, macros);
+    EXPECT_EQ(std::u32string(taken.Characters.begin(), taken.Characters.end()), c.Expected) << c.Source;
+  }
+  // Only the taken literal's bad bytes are reported.
+  EXPECT_EQ(LiteralCharacters("EN(\"\\xFF\") \"\\xFF\"", macros).Warnings.size(), 1u);
 }
 
 TEST(LiteralCharactersTest, WarnsOfEscapedBytesThatAreNotUtf8WithTheLine) {

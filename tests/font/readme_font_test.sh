@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Runs the talvorin-font commands of the README's "Text on the panel" from a
+# Runs the talvorin-font commands of docs/text.md from a
 # build folder: each writes what its comment says, or shows its status.
 # Arguments: talvorin-font, the source folder.
 set -euo pipefail
@@ -10,7 +10,7 @@ mkdir "$scratch/build"
 ln -s "$source/bench" "$scratch/bench"
 cd "$scratch/build"
 ln -s "$font_command" talvorin-font
-readme_commands "$source/README.md" "Text on the panel" | grep '^\./talvorin-font ' >commands || fail "no commands"
+readme_commands "$source/docs/text.md" "" | grep '^\./talvorin-font ' >commands || fail "no commands"
 [[ $(wc -l <commands) -eq 3 ]] || fail "$(wc -l <commands) talvorin-font commands, not 3"
 while IFS= read -r line; do
   shown=$(bash -c "$line" 2>errors | tail -n 1)

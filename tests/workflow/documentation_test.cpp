@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/bmp_builder.h"
@@ -15,9 +18,9 @@ namespace {
 const std::string Source = TALVORIN_SOURCE_DIR;
 // The manual pages as the build made them, with the release version.
 const std::string Configured = TALVORIN_BINARY_DIR "/configured";
-const char* const Documents[] = {"README.md", "man/talvorin.1", "man/ja/talvorin.1"};
+const char* const Documents[] = {"docs/mmp-layout.md", "docs/ja/mmp-layout.md", "man/talvorin.1", "man/ja/talvorin.1"};
 
-// The worked example of the MMP layout that README.md and the manual page
+// The worked example of the MMP layout that docs/ and the manual page
 // show: a picture, # for black, and the file talvorin writes for it.
 const char* const Picture[] = {
     "row 0  # . . . .", "row 1  . # . . .", "row 2  . . # . .", "row 3  . . . # .", "row 4  . . . . #",
@@ -63,47 +66,90 @@ std::vector<std::string> CodeBlocks(const std::string& markdown) {
   return blocks;
 }
 
-TEST(DocumentationTest, TheJapaneseReadmeGivesTheSameCommands) {
+// The READMEs and the documents of docs/, each English one with its
+// Japanese one in docs/ja/ where there is one: paths from the source folder.
+std::vector<std::pair<std::string, std::string>> DocumentPairs() {
+  std::vector<std::pair<std::string, std::string>> pairs = {{"README.md", "README.ja.md"}};
+  for (const auto& entry : std::filesystem::directory_iterator(Source + "/docs")) {
+    if (entry.path().extension() != ".md") continue;
+    const std::string name = entry.path().filename().string();
+    const bool translated = std::filesystem::exists(Source + "/docs/ja/" + name);
+    pairs.emplace_back("docs/" + name, translated ? "docs/ja/" + name : "");
+  }
+  return pairs;
+}
+
+std::vector<std::string> Markdown() {
+  std::vector<std::string> names;
+  for (const auto& [english, japanese] : DocumentPairs()) {
+    names.push_back(english);
+    if (!japanese.empty()) names.push_back(japanese);
+  }
+  return names;
+}
+
+TEST(DocumentationTest, EachJapaneseDocumentGivesTheSameCommands) {
+  for (const auto& [english, japanese] : DocumentPairs()) {
+    if (japanese.empty()) continue;
+    const std::vector<std::string> blocks = CodeBlocks(ReadFile(Source + "/" + english).value_or(""));
+    EXPECT_EQ(CodeBlocks(ReadFile(Source + "/" + japanese).value_or("")), blocks) << english;
+  }
   const std::string english = ReadFile(Source + "/README.md").value_or("");
   const std::string japanese = ReadFile(Source + "/README.ja.md").value_or("");
-  // The set-up commands, the usage line and every other block.
-  const std::vector<std::string> blocks = CodeBlocks(english);
-  EXPECT_GE(blocks.size(), 4u);
-  EXPECT_EQ(CodeBlocks(japanese), blocks);
+  EXPECT_GE(CodeBlocks(english).size(), 4u);
   // Each links the other near its top.
   EXPECT_NE(english.substr(0, 200).find("[README.ja.md](README.ja.md)"), std::string::npos);
   EXPECT_NE(japanese.substr(0, 200).find("[README.md](README.md)"), std::string::npos);
 }
 
-TEST(DocumentationTest, TheReadmesLinkOnlyToFilesThatShip) {
+// A newcomer reads a README through: the rest is in docs/.
+TEST(DocumentationTest, EachReadmeIsAtMost300Lines) {
   for (const char* name : {"README.md", "README.ja.md"}) {
     const std::string readme = ReadFile(Source + "/" + name).value_or("");
-    std::size_t links = 0;
-    for (std::size_t at = 0; (at = readme.find("](", at)) != std::string::npos; ++links) {
-      at += 2;
-      const std::string target = readme.substr(at, readme.find(')', at) - at);
-      struct stat status {};
-      EXPECT_EQ(stat((Source + "/" + target).c_str(), &status), 0) << name << ": " << target;
-    }
-    EXPECT_GT(links, 0u) << name;
+    EXPECT_GT(readme.size(), 0u) << name;
+    EXPECT_LE(std::count(readme.begin(), readme.end(), '\n'), 300) << name;
   }
 }
 
-// Every path into the source tree that a README names, in its text or its
-// commands (run from build/, hence "../"), leads to something that ships.
-TEST(DocumentationTest, TheReadmesNameOnlyFilesThatShip) {
+// Every relative link of a README or a document resolves from the folder
+// of the file that holds it.
+TEST(DocumentationTest, EveryRelativeLinkResolves) {
+  for (const std::string& name : Markdown()) {
+    const std::string text = ReadFile(Source + "/" + name).value_or("");
+    const std::filesystem::path folder = std::filesystem::path(Source + "/" + name).parent_path();
+    std::size_t links = 0;
+    for (std::size_t at = 0; (at = text.find("](", at)) != std::string::npos;) {
+      at += 2;
+      std::string target = text.substr(at, text.find(')', at) - at);
+      if (target.find("://") != std::string::npos || target.starts_with("#")) continue;
+      target = target.substr(0, target.find('#'));
+      ++links;
+      EXPECT_TRUE(std::filesystem::exists(folder / target)) << name << ": " << target;
+    }
+    if (name.starts_with("README")) {
+      EXPECT_GT(links, 0u) << name;
+    }
+  }
+}
+
+// Every path into the source tree that a README or a document names, in
+// its text or its commands (run from build/, hence "../"), leads to
+// something that ships.
+TEST(DocumentationTest, TheDocumentsNameOnlyFilesThatShip) {
   const std::regex path(
       R"((^|[\s`(])(\.\./)?((app|bench|convert|docs|draw|examples|fuzz|man|platform|prepare|prepare_command|)"
       R"(samples|scripts|tests|viewer|web)/[\w./-]*\w))");
-  for (const char* name : {"README.md", "README.ja.md"}) {
-    const std::string readme = ReadFile(Source + "/" + name).value_or("");
+  for (const std::string& name : Markdown()) {
+    const std::string text = ReadFile(Source + "/" + name).value_or("");
     std::size_t paths = 0;
-    for (std::sregex_iterator match(readme.begin(), readme.end(), path), end; match != end; ++match, ++paths) {
+    for (std::sregex_iterator match(text.begin(), text.end(), path), end; match != end; ++match, ++paths) {
       const std::string named = (*match)[3];
       struct stat status {};
       EXPECT_EQ(stat((Source + "/" + named).c_str(), &status), 0) << name << ": " << named;
     }
-    EXPECT_GT(paths, 0u) << name;
+    if (name.starts_with("README")) {
+      EXPECT_GT(paths, 0u) << name;
+    }
   }
 }
 

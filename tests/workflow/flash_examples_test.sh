@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Compiles the flash examples of examples/flash/ with the README's commands,
+# Compiles the flash examples of examples/flash/ with docs/flash.md's commands,
 # from a build folder, with a 320 x 240 image converted by talvorin (9604
 # bytes, far more than an ATmega328P's 2 KiB of RAM), and checks with each
 # toolchain's own tools that the array lies in flash (code memory), not in
@@ -39,7 +39,7 @@ symbol_size() { # listing, section, symbol
   [[ -n $hex ]] && echo $((16#$hex))
 }
 
-readme_commands "$source/README.md" "Into flash, not RAM" >commands
+readme_commands "$source/docs/flash.md" "" >commands
 [[ $(grep -c . commands) -eq 3 ]] || fail "the README gives $(grep -c . commands) commands, not 3"
 run_commands commands >readme.log 2>warnings.log ||
   { cat readme.log warnings.log; fail "a README command"; }

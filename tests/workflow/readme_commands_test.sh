@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs the README's exit-status and preview examples from a build folder and
-# its picture recipes on a PNG, a JPEG and a portrait picture, and converts
+# Runs the README's exit-status examples and docs/preview.md's from a build folder and
+# docs/preparing.md's picture recipes on a PNG, a JPEG and a portrait picture, and converts
 # every BMP the recipes make: each must have the panel size its name gives,
 # a palette of exactly black and white, and both colours in its pixels.
 # Arguments: the talvorin command, the source folder, talvorin-view,
@@ -9,6 +9,7 @@ set -euo pipefail
 # TALVORIN_COMMAND, as for the other tests, runs another build of talvorin.
 talvorin=$(realpath "${TALVORIN_COMMAND:-$1}") source=$(realpath "$2") viewer=$(realpath "$3") prepare=$(realpath "$4")
 readme=$source/README.md
+docs=$source/docs
 
 source "$(dirname "$0")/readme_support.sh"
 
@@ -18,7 +19,7 @@ mkdir "$scratch/build"
 cd "$scratch/build"
 ln -s "$talvorin" talvorin
 cp "$source/samples/logo.bmp" .
-readme_commands "$readme" Usage | grep 'echo \$?' >statuses || fail "no exit-status examples"
+readme_commands "$readme" "From a picture to the panel" | grep 'echo \$?' >statuses || fail "no exit-status examples"
 [[ $(wc -l <statuses) -eq 3 ]] || fail "$(wc -l <statuses) exit-status examples, not 3"
 while IFS= read -r line; do
   expected=$(sed 's/.*# \([0-9]*\).*/\1/' <<<"$line")
@@ -28,7 +29,7 @@ done <statuses
 
 # The preview, of the logo.c that the examples above wrote.
 ln -s "$viewer" talvorin-view
-readme_commands "$readme" Preview >preview
+readme_commands "$docs/preview.md" "" >preview
 [[ $(wc -l <preview) -eq 3 ]] || fail "$(wc -l <preview) preview examples, not 3"
 COLUMNS=80 run_commands preview >shown || fail "a preview example"
 [[ $(head -c 9 logo.pbm) == $'P4\n64 20' ]] || fail "the preview's PBM"
@@ -60,7 +61,7 @@ convert logo: -rotate 90 portrait.png
 convert logo.png -resize 128x64 -threshold 50% -type bilevel BMP3:grey.bmp
 printf '\x29\x29\x29\x00\xfb\xfb\xfb\x00' | dd of=grey.bmp bs=1 seek=$((14 + 40)) conv=notrunc status=none
 
-readme_commands "$readme" "From any picture to a one-bit BMP" >commands
+readme_commands "$docs/preparing.md" "" >commands
 [[ $(grep -c . commands) -ge 9 ]] || fail "the README gives only $(grep -c . commands) recipe lines"
 checked=0
 while IFS= read -r line; do

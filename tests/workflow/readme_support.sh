@@ -11,10 +11,12 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
 # The lines of the ```sh blocks (or those of another language) in the
-# README section with the heading.
-readme_commands() { # README, heading[, language]
-  awk -v heading="## $2" -v fence="\`\`\`${3:-sh}" '
-    /^## / { inside = $0 == heading; next }
+# section with the heading of a README or a document of docs/, or in the
+# whole document when the heading is empty.
+readme_commands() { # document, heading[, language]
+  awk -v heading="## $2" -v whole="${2:+no}" -v fence="\`\`\`${3:-sh}" '
+    BEGIN { inside = whole == "" }
+    /^## / && whole != "" { inside = $0 == heading; next }
     inside && $0 == fence { block = 1; next }
     block && /^```$/ { block = 0; next }
     inside && block' "$1"

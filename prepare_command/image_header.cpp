@@ -1,0 +1,77 @@
+#include "prepare_command/image_header.h"
+
+#include "c_header/array_header.h"
+
+namespace {
+
+bool IsIdentifierCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+std::string_view FileNamePart(std::string_view path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+bool EndsWithExtension(std::string_view name, std::string_view extension) {
+  if (name.size() <= extension.size()) return false;
+  const std::string_view end = name.substr(name.size() - extension.size());
+  for (std::size_t i = 0; i < end.size(); ++i) {
+    const char c = end[i] >= 'A' && end[i] <= 'Z' ? static_cast<char>(end[i] - 'A' + 'a') : end[i];
+    if (c != extension[i]) return false;
+  }
+  return true;
+}
+
+const char* LayoutAbout(ImageLayout layout) {
+  switch (layout) {
+    case ImageLayout::Adafruit:
+      return "rows from the top, leftmost pixel in bit 7 (Adafruit GFX and U8g2 drawBitmap)";
+    case ImageLayout::Xbm:
+      return "rows from the top, leftmost pixel in bit 0 (U8g2 drawXBMP)";
+    case ImageLayout::Mmp:
+      break;
+  }
+  return "talvorin's MMP layout (talvorin_draw)";
+}
+
+}  // namespace
+
+OutputKind OutputKindOf(std::string_view outputName) {
+  const std::string_view name = FileNamePart(outputName);
+  if (EndsWithExtension(name, ".h")) return OutputKind::Header;
+  if (EndsWithExtension(name, ".xbm")) return OutputKind::Xbm;
+  return OutputKind::Bmp;
+}
+
+bool IsArrayName(std::string_view name) {
+  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
+  for (char c : name) {
+    if (!IsIdentifierCharacter(c)) return false;
+  }
+  return true;
+}
+
+std::string ArrayNameFrom(std::string_view outputName) {
+  std::string_view stem = FileNamePart(outputName);
+  const std::size_t dot = stem.rfind('.');
+  if (dot != std::string_view::npos && dot != 0) stem = stem.substr(0, dot);
+  std::string name;
+  bool named = false;  // by a letter or digit, not only by "_"
+  for (char c : stem) {
+    name += IsIdentifierCharacter(c) ? c : '_';
+    named = named || (IsIdentifierCharacter(c) && c != '_');
+  }
+  if (!named) return "image";
+  return IsArrayName(name) ? name : "image_" + name;
+}
+
+std::string ImageHeaderText(const OneBitPicture& picture, const std::string& name, ImageLayout layout) {
+  const std::string about = std::to_string(picture.Width) + " x " + std::to_string(picture.Height) + " pixels, " +
+                            LayoutAbout(layout) + ", made by talvorin-prepare";
+  return ArrayHeaderText({name,
+                          about,
+                          {{"WIDTH", std::to_string(picture.Width)}, {"HEIGHT", std::to_string(picture.Height)}},
+                          "make the picture smaller"},
+                         LayoutBytes(picture, layout));
+}

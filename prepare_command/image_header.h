@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "prepare/image_layout.h"
+#include "prepare/picture.h"
+
+// What the output file's name asks for: a BMP, a C header, or an XBM file.
+enum class OutputKind { Bmp, Header, Xbm };
+OutputKind OutputKindOf(std::string_view outputName);
+
+// Whether a name can stand for the array: a C identifier.
+bool IsArrayName(std::string_view name);
+
+// The array's name from the output file's name: its stem, other
+// characters as "_", and "image_" before a stem that starts with a digit;
+// "image" for a stem with no letter or digit.
+std::string ArrayNameFrom(std::string_view outputName);
+
+// The C header of a prepared picture: the array `name` in the layout, with
+// NAME_WIDTH and NAME_HEIGHT, in flash on AVR and under SDCC.
+std::string ImageHeaderText(const OneBitPicture& picture, const std::string& name, ImageLayout layout);
