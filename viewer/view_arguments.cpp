@@ -1,7 +1,10 @@
 #include "viewer/view_arguments.h"
 
-#include <optional>
+#include <span>
+#include <string_view>
 
+#include "command_options/command_line_reader.h"
+#include "command_options/option_messages.h"
 #include "viewer/view_error.h"
 
 namespace {
@@ -22,52 +25,59 @@ std::size_t WidthValue(const std::string& text) {
   return width;
 }
 
+// One option of talvorin-view; Set raises ViewError for a value it
+// refuses.
+struct ViewOption {
+  std::string_view Name{};
+  std::string_view Alias{};
+  bool Valued = false;
+  void (*Set)(ViewOptions& options, const std::string& value) = nullptr;
+  bool Repeats = false;
+  bool Answers = false;  // --help, --version
+
+  constexpr bool TakesValue() const { return Valued; }
+};
+
+constexpr ViewOption Table[] = {
+    {.Name = "--full-size", .Set = [](ViewOptions& o, const std::string&) { o.FullSize = true; }},
+    {.Name = "--pbm", .Valued = true, .Set = [](ViewOptions& o, const std::string& v) { o.PbmFile = v; }},
+    {.Name = "--reverse", .Set = [](ViewOptions& o, const std::string&) { o.Reverse = true; }},
+    {.Name = "--width", .Valued = true, .Set = [](ViewOptions& o, const std::string& v) { o.Width = WidthValue(v); }},
+    {.Name = "-I",
+     .Valued = true,
+     .Set = [](ViewOptions& o, const std::string& v) { o.IncludeFolders.push_back(v); },
+     .Repeats = true},
+    {.Name = "--text", .Valued = true, .Set = [](ViewOptions& o, const std::string& v) { o.Text = v; }},
+    {.Name = "--help",
+     .Alias = "-h",
+     .Set = [](ViewOptions& o, const std::string&) { o.Help = true; },
+     .Answers = true},
+    {.Name = "--version", .Set = [](ViewOptions& o, const std::string&) { o.Version = true; }, .Answers = true},
+};
+
+ViewOptions Read(const std::vector<std::string>& arguments, const MessageTexts& texts) {
+  const CommandLine line = ReadCommandLine(CommandOptionsOf(std::span<const ViewOption>(Table)), arguments);
+  ViewOptions options;
+  for (const GivenOption& given : line.Options) Table[given.Index].Set(options, given.Value);
+  if (line.Problem) {
+    options.Refusal = OptionProblemText(texts, *line.Problem);
+    return options;
+  }
+  if (options.Help || options.Version) return options;
+  if (line.Operands.empty()) throw ViewError(ViewMessageId::NoFile);
+  if (line.Operands.size() > 1) throw ViewError(ViewMessageId::OneFile, {line.Operands[0], line.Operands[1]});
+  options.InputFile = line.Operands.front();
+  return options;
+}
+
 }  // namespace
 
-ViewOptions ReadViewArguments(const std::vector<std::string>& arguments) {
-  ViewOptions options;
-  bool haveInput = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    std::string argument = arguments[i];
-    if (argument == "--help" || argument == "-h") {
-      options.Help = true;
-      return options;
-    }
-    // "--pbm=FILE" is "--pbm FILE", and "-IDIR" is "-I DIR", as compilers take it.
-    std::optional<std::string> attached;
-    if (const std::size_t equals = argument.find('='); argument.starts_with("--") && equals != std::string::npos) {
-      attached = argument.substr(equals + 1);
-      argument.resize(equals);
-    } else if (argument.starts_with("-I") && argument.size() > 2) {
-      attached = argument.substr(2);
-      argument.resize(2);
-    }
-    if (argument == "--pbm" || argument == "--width" || argument == "-I" || argument == "--text") {
-      if (attached ? attached->empty() : i + 1 == arguments.size())
-        throw ViewError(ViewMessageId::NeedsValue, {argument});
-      const std::string value = attached ? *attached : arguments[++i];
-      if (argument == "--pbm") {
-        options.PbmFile = value;
-      } else if (argument == "--width") {
-        options.Width = WidthValue(value);
-      } else if (argument == "--text") {
-        options.Text = value;
-      } else {
-        options.IncludeFolders.push_back(value);
-      }
-    } else if (!attached && argument == "--reverse") {
-      options.Reverse = true;
-    } else if (!attached && argument == "--full-size") {
-      options.FullSize = true;
-    } else if (attached || (argument.size() > 1 && argument[0] == '-')) {
-      throw ViewError(ViewMessageId::UnknownOption, {arguments[i]});
-    } else if (haveInput) {
-      throw ViewError(ViewMessageId::OneFile, {options.InputFile, argument});
-    } else {
-      options.InputFile = argument;
-      haveInput = true;
-    }
+ViewOptions ReadViewArguments(const std::vector<std::string>& arguments, const MessageTexts& texts) {
+  try {
+    return Read(arguments, texts);
+  } catch (const ViewError& error) {
+    ViewOptions refused;
+    refused.Refusal = ViewErrorMessage(texts, error);
+    return refused;
   }
-  if (!haveInput) throw ViewError(ViewMessageId::NoFile);
-  return options;
 }

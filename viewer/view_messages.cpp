@@ -28,7 +28,7 @@ std::string ViewMessage(const MessageTexts& texts, const ViewText& text) {
 
 std::string ViewUsage(const MessageTexts& texts) {
   std::string usage;
-  for (auto id = ViewMessageId::Usage1; id <= ViewMessageId::Usage15;
+  for (auto id = ViewMessageId::Usage1; id <= ViewMessageId::Usage17;
        id = static_cast<ViewMessageId>(static_cast<int>(id) + 1)) {
     usage += std::string(Text(texts, id)) + '\n';
   }
