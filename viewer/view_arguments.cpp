@@ -31,6 +31,7 @@ struct ViewOption {
   std::string_view Name{};
   std::string_view Alias{};
   bool Valued = false;
+  ViewMessageId Help{};  // its line in the usage
   void (*Set)(ViewOptions& options, const std::string& value) = nullptr;
   bool Repeats = false;
   bool Answers = false;  // --help, --version
@@ -38,21 +39,39 @@ struct ViewOption {
   constexpr bool TakesValue() const { return Valued; }
 };
 
+using Id = ViewMessageId;
+
 constexpr ViewOption Table[] = {
-    {.Name = "--full-size", .Set = [](ViewOptions& o, const std::string&) { o.FullSize = true; }},
-    {.Name = "--pbm", .Valued = true, .Set = [](ViewOptions& o, const std::string& v) { o.PbmFile = v; }},
-    {.Name = "--reverse", .Set = [](ViewOptions& o, const std::string&) { o.Reverse = true; }},
-    {.Name = "--width", .Valued = true, .Set = [](ViewOptions& o, const std::string& v) { o.Width = WidthValue(v); }},
+    {.Name = "--full-size",
+     .Help = Id::HelpFullSize,
+     .Set = [](ViewOptions& o, const std::string&) { o.FullSize = true; }},
+    {.Name = "--pbm",
+     .Valued = true,
+     .Help = Id::HelpPbm,
+     .Set = [](ViewOptions& o, const std::string& v) { o.PbmFile = v; }},
+    {.Name = "--reverse", .Help = Id::HelpReverse, .Set = [](ViewOptions& o, const std::string&) { o.Reverse = true; }},
+    {.Name = "--width",
+     .Valued = true,
+     .Help = Id::HelpWidth,
+     .Set = [](ViewOptions& o, const std::string& v) { o.Width = WidthValue(v); }},
     {.Name = "-I",
      .Valued = true,
+     .Help = Id::HelpInclude,
      .Set = [](ViewOptions& o, const std::string& v) { o.IncludeFolders.push_back(v); },
      .Repeats = true},
-    {.Name = "--text", .Valued = true, .Set = [](ViewOptions& o, const std::string& v) { o.Text = v; }},
+    {.Name = "--text",
+     .Valued = true,
+     .Help = Id::HelpText,
+     .Set = [](ViewOptions& o, const std::string& v) { o.Text = v; }},
     {.Name = "--help",
      .Alias = "-h",
+     .Help = Id::HelpHelp,
      .Set = [](ViewOptions& o, const std::string&) { o.Help = true; },
      .Answers = true},
-    {.Name = "--version", .Set = [](ViewOptions& o, const std::string&) { o.Version = true; }, .Answers = true},
+    {.Name = "--version",
+     .Help = Id::HelpVersion,
+     .Set = [](ViewOptions& o, const std::string&) { o.Version = true; },
+     .Answers = true},
 };
 
 ViewOptions Read(const std::vector<std::string>& arguments, const MessageTexts& texts) {
@@ -80,4 +99,13 @@ ViewOptions ReadViewArguments(const std::vector<std::string>& arguments, const M
     refused.Refusal = ViewErrorMessage(texts, error);
     return refused;
   }
+}
+
+std::string ViewUsage(const MessageTexts& texts) {
+  std::string usage;
+  const auto add = [&](ViewMessageId id) { usage += ViewMessage(texts, {id, {}}) + '\n'; };
+  for (auto id = Id::Usage1; id <= Id::Usage8; id = static_cast<Id>(static_cast<int>(id) + 1)) add(id);
+  for (const ViewOption& option : Table) add(option.Help);
+  add(Id::UsageValues);
+  return usage;
 }

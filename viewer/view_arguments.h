@@ -30,3 +30,6 @@ struct ViewOptions {
 // The options of a command line, its program name left out, read by the
 // rules of ReadCommandLine.
 ViewOptions ReadViewArguments(const std::vector<std::string>& arguments, const MessageTexts& texts);
+
+// The usage, each line with its line feed.
+std::string ViewUsage(const MessageTexts& texts);
