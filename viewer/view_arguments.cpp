@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "command_options/command_line_reader.h"
 #include "command_options/option_messages.h"
@@ -74,14 +75,17 @@ constexpr ViewOption Table[] = {
      .Answers = true},
 };
 
+ViewOptions Refused(std::string why) {
+  ViewOptions refused;
+  refused.Refusal = std::move(why);
+  return refused;
+}
+
 ViewOptions Read(const std::vector<std::string>& arguments, const MessageTexts& texts) {
   const CommandLine line = ReadCommandLine(CommandOptionsOf(std::span<const ViewOption>(Table)), arguments);
   ViewOptions options;
   for (const GivenOption& given : line.Options) Table[given.Index].Set(options, given.Value);
-  if (line.Problem) {
-    options.Refusal = OptionProblemText(texts, *line.Problem);
-    return options;
-  }
+  if (line.Problem) return Refused(OptionProblemText(texts, *line.Problem));
   if (options.Help || options.Version) return options;
   if (line.Operands.empty()) throw ViewError(ViewMessageId::NoFile);
   if (line.Operands.size() > 1) throw ViewError(ViewMessageId::OneFile, {line.Operands[0], line.Operands[1]});
@@ -95,9 +99,7 @@ ViewOptions ReadViewArguments(const std::vector<std::string>& arguments, const M
   try {
     return Read(arguments, texts);
   } catch (const ViewError& error) {
-    ViewOptions refused;
-    refused.Refusal = ViewErrorMessage(texts, error);
-    return refused;
+    return Refused(ViewErrorMessage(texts, error));
   }
 }
 
