@@ -138,7 +138,8 @@ constexpr PrepareOption Table[] = {
      .Answers = true},
 };
 
-// Only text, which the reader never hands over empty, is taken whatever it is.
+// Every value that can be refused says why; text cannot be, as the reader
+// never hands it over empty.
 static_assert(std::ranges::all_of(Table, [](const PrepareOption& option) {
   return option.Refusal || option.Value == OptionValue::None || option.Value == OptionValue::Text;
 }));

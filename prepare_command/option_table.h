@@ -29,8 +29,8 @@ struct ReadValue {
 };
 
 // One option of talvorin-prepare. The table of them drives the reader of
-// the command line, the usage, the page's controls, the fuzzer and the checks of
-// talvorin_add_image.
+// the command line, the usage, the page's controls, the fuzzer and the
+// checks of talvorin_add_image.
 struct PrepareOption {
   std::string_view Name{};   // "--size"
   std::string_view Alias{};  // another spelling, such as "-h"
