@@ -25,9 +25,8 @@ struct FontArguments {
   std::string Refusal;
 };
 
-// Reads the command's arguments, the program name not included. Options
-// and fonts may come in any order; "--" ends the options, and a value may
-// follow its option after "=".
+// Reads the command's arguments, the program name not included, by the
+// rules of ReadCommandLine: options and fonts in any order.
 FontArguments ReadFontArguments(std::span<const std::string> arguments);
 
 // The lines of --help.

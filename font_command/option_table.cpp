@@ -18,13 +18,15 @@ constexpr FontOption Table[] = {
      .Placeholder = "TEXT",
      .Value = FontValue::Text,
      .Help = "take the characters of TEXT",
-     .Set = [](FontArguments& a, const FontReadValue& v) { a.Chars.emplace_back(v.Text); }},
+     .Set = [](FontArguments& a, const FontReadValue& v) { a.Chars.emplace_back(v.Text); },
+     .Repeats = true},
     {.Name = "--chars-from",
      .Placeholder = "FILE",
      .Value = FontValue::File,
      .Help = "take the literals' characters of a C, C++ or .ino source, or all of another file",
      .Refusal = "wants a file",
-     .Set = [](FontArguments& a, const FontReadValue& v) { a.CharsFrom.emplace_back(v.Text); }},
+     .Set = [](FontArguments& a, const FontReadValue& v) { a.CharsFrom.emplace_back(v.Text); },
+     .Repeats = true},
     {.Name = "--range",
      .Placeholder = "A-B",
      .Value = FontValue::CodePoints,
@@ -33,7 +35,8 @@ constexpr FontOption Table[] = {
      .Help = "take code points A to B (U+XXXX, 0xXXXX or decimal)",
      .Refusal = "wants A-B, code points up to U+10FFFF with A not above B",
      .Wanted = "A-B, two code points from U+0000 to U+10FFFF with A <= B (such as U+3040-U+30FF)",
-     .Set = [](FontArguments& a, const FontReadValue& v) { a.Ranges.push_back(v.Range); }},
+     .Set = [](FontArguments& a, const FontReadValue& v) { a.Ranges.push_back(v.Range); },
+     .Repeats = true},
     {.Name = "--name",
      .Placeholder = "NAME",
      .Value = FontValue::Identifier,
@@ -49,16 +52,15 @@ constexpr FontOption Table[] = {
     {.Name = "--strict",
      .Help = "fail when a character is in none of the fonts",
      .Set = [](FontArguments& a, const FontReadValue&) { a.Strict = true; }},
-    // --help wins over --version, in whichever order they come.
     {.Name = "--help",
+     .Alias = "-h",
      .Help = "show this text",
-     .Set = [](FontArguments& a, const FontReadValue&) { a.Action = FontAction::Help; }},
+     .Set = [](FontArguments& a, const FontReadValue&) { a.Action = FontAction::Help; },
+     .Answers = true},
     {.Name = "--version",
      .Help = "show the version",
-     .Set =
-         [](FontArguments& a, const FontReadValue&) {
-           if (a.Action != FontAction::Help) a.Action = FontAction::Version;
-         }},
+     .Set = [](FontArguments& a, const FontReadValue&) { a.Action = FontAction::Version; },
+     .Answers = true},
 };
 
 std::optional<unsigned long> Number(std::string_view text, int base) {
@@ -92,13 +94,6 @@ bool IsIdentifier(std::string_view name) {
 }  // namespace
 
 std::span<const FontOption> FontOptionTable() { return Table; }
-
-const FontOption* FindFontOption(std::string_view name) {
-  for (const FontOption& option : Table) {
-    if (option.Name == name) return &option;
-  }
-  return nullptr;
-}
 
 std::optional<FontReadValue> ReadFontOptionValue(const FontOption& option, std::string_view text) {
   const auto min = static_cast<unsigned long>(option.Min), max = static_cast<unsigned long>(option.Max);

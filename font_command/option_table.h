@@ -22,10 +22,11 @@ struct FontReadValue {
   std::string_view Text;
 };
 
-// One option of talvorin-font. The table of them drives the argument
-// reader, the usage and the checks of talvorin_add_font.
+// One option of talvorin-font. The table of them drives the reader of the
+// command line, the usage and the checks of talvorin_add_font.
 struct FontOption {
   std::string_view Name{};         // "--size"
+  std::string_view Alias{};        // another spelling, such as "-h"
   std::string_view Placeholder{};  // its value in the usage: "PX"
   FontValue Value = FontValue::None;
   int Min = 0;
@@ -34,12 +35,13 @@ struct FontOption {
   std::string_view Refusal{};  // why a value is refused, after the option's name
   std::string_view Wanted{};   // what a value refused at configure time is not
   void (*Set)(FontArguments& arguments, const FontReadValue& value) = nullptr;
+  bool Repeats = false;
+  bool Answers = false;  // --help, --version
+
+  constexpr bool TakesValue() const { return Value != FontValue::None; }
 };
 
 std::span<const FontOption> FontOptionTable();
-
-// The option so named, or nullptr.
-const FontOption* FindFontOption(std::string_view name);
 
 // The value read as the option reads it, or nothing when the option does
 // not take it.

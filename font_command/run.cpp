@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "command_options/option_messages.h"
 #include "font/characters.h"
 #include "font/font_table.h"
 #include "font/render.h"
@@ -95,8 +96,7 @@ FontOutcome RunFont(std::span<const std::string> argumentList, const FileReader&
   switch (arguments.Action) {
     case FontAction::Refuse:
       outcome.Status = 2;
-      outcome.Messages = {std::string(Program) + arguments.Refusal, FontUsage().front(),
-                          "Try talvorin-font --help for the options."};
+      outcome.Messages = {std::string(Program) + arguments.Refusal, TryHelpText({}, "talvorin-font")};
       return outcome;
     case FontAction::Help:
       outcome.Status = 0;

@@ -17,6 +17,6 @@ struct PrepareArguments {
   std::string Refusal;
 };
 
-// Reads the command's arguments, the program name not included. Options
-// and the picture's name may come in any order; "--" ends the options.
+// Reads the command's arguments, the program name not included, by the
+// rules of ReadCommandLine: options and the picture's name in any order.
 PrepareArguments ReadPrepareArguments(std::span<const std::string> arguments, const MessageTexts& texts);

@@ -1,5 +1,6 @@
 #include "prepare_command/option_table.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "convert/mmp_layout.h"
@@ -128,12 +129,20 @@ constexpr PrepareOption Table[] = {
      .Alias = "-h",
      .Help = Id::HelpHelp,
      .Set = [](PrepareArguments& a, const ReadValue&) { a.Action = PrepareAction::Help; },
-     .Shapes = false},
+     .Shapes = false,
+     .Answers = true},
     {.Name = "--version",
      .Help = Id::HelpVersion,
      .Set = [](PrepareArguments& a, const ReadValue&) { a.Action = PrepareAction::Version; },
-     .Shapes = false},
+     .Shapes = false,
+     .Answers = true},
 };
+
+// Every value that can be refused says why; text cannot be, as the reader
+// never hands it over empty.
+static_assert(std::ranges::all_of(Table, [](const PrepareOption& option) {
+  return option.Refusal || option.Value == OptionValue::None || option.Value == OptionValue::Text;
+}));
 
 // Decimal digits, with a minus sign where negative numbers are allowed.
 std::optional<int> Whole(std::string_view text, bool signedNumber) {
@@ -192,13 +201,6 @@ std::string_view OptionValueName(OptionValue value) {
       break;
   }
   return "";
-}
-
-const PrepareOption* FindPrepareOption(std::string_view name) {
-  for (const PrepareOption& option : Table) {
-    if (name == option.Name || (!option.Alias.empty() && name == option.Alias)) return &option;
-  }
-  return nullptr;
 }
 
 std::optional<ReadValue> ReadOptionValue(const PrepareOption& option, std::string_view text) {

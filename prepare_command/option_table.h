@@ -28,9 +28,9 @@ struct ReadValue {
   std::string_view Text;
 };
 
-// One option of talvorin-prepare. The table of them drives the argument
-// reader, the usage, the page's controls, the fuzzer and the checks of
-// talvorin_add_image.
+// One option of talvorin-prepare. The table of them drives the reader of
+// the command line, the usage, the page's controls, the fuzzer and the
+// checks of talvorin_add_image.
 struct PrepareOption {
   std::string_view Name{};   // "--size"
   std::string_view Alias{};  // another spelling, such as "-h"
@@ -39,8 +39,8 @@ struct PrepareOption {
   int Min = 0;
   int Max = 0;
   int SecondMax = 0;
-  MessageId Help{};                             // its line in the usage
-  MessageId Refusal = MessageId::MissingValue;  // why a value is refused; the value is its %s
+  MessageId Help{};                    // its line in the usage
+  std::optional<MessageId> Refusal{};  // why a value is refused; the value is its %s
   void (*Set)(PrepareArguments& arguments, const ReadValue& value) = nullptr;
   // The value of the command line without the option, in the option's own
   // spelling; empty for a switch or where there is none.
@@ -49,6 +49,10 @@ struct PrepareOption {
   // asking for help: such options are what the page, the fuzzer and
   // talvorin_add_image offer.
   bool Shapes = true;
+  bool Repeats = false;
+  bool Answers = false;  // --help, --version
+
+  constexpr bool TakesValue() const { return Value != OptionValue::None; }
 };
 
 std::span<const PrepareOption> PrepareOptionTable();
@@ -56,9 +60,6 @@ std::span<const PrepareOption> PrepareOptionTable();
 // The kind of value in one word, "" for a switch or text: "word",
 // "number", "hundredths", "size" or "pair".
 std::string_view OptionValueName(OptionValue value);
-
-// The option so named, or nullptr.
-const PrepareOption* FindPrepareOption(std::string_view name);
 
 // The value read as the option reads it, or nothing when the option does
 // not take it.

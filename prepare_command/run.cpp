@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include "command_options/option_messages.h"
 #include "prepare/prepare.h"
 #include "prepare_command/arguments.h"
 #include "prepare_command/decode/decode_file.h"
@@ -55,7 +56,7 @@ PrepareOutcome RunPrepare(std::span<const std::string> arguments, const PictureD
       return outcome;
     case PrepareAction::Refuse:
       outcome.Status = 2;
-      outcome.Messages = {command.Refusal, std::string(Message(texts, MessageId::TryHelp))};
+      outcome.Messages = {command.Refusal, TryHelpText(texts, "talvorin-prepare")};
       return outcome;
     case PrepareAction::Prepare:
       break;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "command_options/option_messages.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
 #include "viewer/bmp_image.h"
@@ -81,16 +82,16 @@ int main(int argc, char** argv) {
   // A full disk, a file-size limit or a closed pipe comes back as a failed write.
   StartConsole();
   const MessageTexts texts = ProcessMessageTexts();
-  ViewOptions options;
-  try {
-    options = ReadViewArguments(ProgramArguments(argc, argv));
-  } catch (const ViewError& error) {
-    std::cerr << "talvorin-view: " << ViewErrorMessage(texts, error) << "\n" << ViewUsage(texts);
+  const ViewOptions options = ReadViewArguments(ProgramArguments(argc, argv), texts);
+  if (!options.Refusal.empty()) {
+    std::cerr << "talvorin-view: " << options.Refusal << "\n" << TryHelpText(texts, "talvorin-view") << "\n";
     return BadInput;
   }
   try {
     if (options.Help) {
       WriteStandardOutput(ViewUsage(texts));
+    } else if (options.Version) {
+      WriteStandardOutput(ViewMessage(texts, {ViewMessageId::Version, {TALVORIN_VERSION}}) + "\n");
     } else if (options.PbmFile) {
       WriteOutputOf(options.InputFile, *options.PbmFile, PbmBytes(ReadImage(options, PbmGridWidth)));
     } else {

@@ -1,7 +1,11 @@
 #include "viewer/view_arguments.h"
 
-#include <optional>
+#include <span>
+#include <string_view>
+#include <utility>
 
+#include "command_options/command_line_reader.h"
+#include "command_options/option_messages.h"
 #include "viewer/view_error.h"
 
 namespace {
@@ -22,52 +26,88 @@ std::size_t WidthValue(const std::string& text) {
   return width;
 }
 
+// One option of talvorin-view; Set raises ViewError for a value it
+// refuses.
+struct ViewOption {
+  std::string_view Name{};
+  std::string_view Alias{};
+  bool Valued = false;
+  ViewMessageId Help{};  // its line in the usage
+  void (*Set)(ViewOptions& options, const std::string& value) = nullptr;
+  bool Repeats = false;
+  bool Answers = false;  // --help, --version
+
+  constexpr bool TakesValue() const { return Valued; }
+};
+
+using Id = ViewMessageId;
+
+constexpr ViewOption Table[] = {
+    {.Name = "--full-size",
+     .Help = Id::HelpFullSize,
+     .Set = [](ViewOptions& o, const std::string&) { o.FullSize = true; }},
+    {.Name = "--pbm",
+     .Valued = true,
+     .Help = Id::HelpPbm,
+     .Set = [](ViewOptions& o, const std::string& v) { o.PbmFile = v; }},
+    {.Name = "--reverse", .Help = Id::HelpReverse, .Set = [](ViewOptions& o, const std::string&) { o.Reverse = true; }},
+    {.Name = "--width",
+     .Valued = true,
+     .Help = Id::HelpWidth,
+     .Set = [](ViewOptions& o, const std::string& v) { o.Width = WidthValue(v); }},
+    {.Name = "-I",
+     .Valued = true,
+     .Help = Id::HelpInclude,
+     .Set = [](ViewOptions& o, const std::string& v) { o.IncludeFolders.push_back(v); },
+     .Repeats = true},
+    {.Name = "--text",
+     .Valued = true,
+     .Help = Id::HelpText,
+     .Set = [](ViewOptions& o, const std::string& v) { o.Text = v; }},
+    {.Name = "--help",
+     .Alias = "-h",
+     .Help = Id::HelpHelp,
+     .Set = [](ViewOptions& o, const std::string&) { o.Help = true; },
+     .Answers = true},
+    {.Name = "--version",
+     .Help = Id::HelpVersion,
+     .Set = [](ViewOptions& o, const std::string&) { o.Version = true; },
+     .Answers = true},
+};
+
+ViewOptions Refused(std::string why) {
+  ViewOptions refused;
+  refused.Refusal = std::move(why);
+  return refused;
+}
+
+ViewOptions Read(const std::vector<std::string>& arguments, const MessageTexts& texts) {
+  const CommandLine line = ReadCommandLine(CommandOptionsOf(std::span<const ViewOption>(Table)), arguments);
+  ViewOptions options;
+  for (const GivenOption& given : line.Options) Table[given.Index].Set(options, given.Value);
+  if (line.Problem) return Refused(OptionProblemText(texts, *line.Problem));
+  if (options.Help || options.Version) return options;
+  if (line.Operands.empty()) throw ViewError(ViewMessageId::NoFile);
+  if (line.Operands.size() > 1) throw ViewError(ViewMessageId::OneFile, {line.Operands[0], line.Operands[1]});
+  options.InputFile = line.Operands.front();
+  return options;
+}
+
 }  // namespace
 
-ViewOptions ReadViewArguments(const std::vector<std::string>& arguments) {
-  ViewOptions options;
-  bool haveInput = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    std::string argument = arguments[i];
-    if (argument == "--help" || argument == "-h") {
-      options.Help = true;
-      return options;
-    }
-    // "--pbm=FILE" is "--pbm FILE", and "-IDIR" is "-I DIR", as compilers take it.
-    std::optional<std::string> attached;
-    if (const std::size_t equals = argument.find('='); argument.starts_with("--") && equals != std::string::npos) {
-      attached = argument.substr(equals + 1);
-      argument.resize(equals);
-    } else if (argument.starts_with("-I") && argument.size() > 2) {
-      attached = argument.substr(2);
-      argument.resize(2);
-    }
-    if (argument == "--pbm" || argument == "--width" || argument == "-I" || argument == "--text") {
-      if (attached ? attached->empty() : i + 1 == arguments.size())
-        throw ViewError(ViewMessageId::NeedsValue, {argument});
-      const std::string value = attached ? *attached : arguments[++i];
-      if (argument == "--pbm") {
-        options.PbmFile = value;
-      } else if (argument == "--width") {
-        options.Width = WidthValue(value);
-      } else if (argument == "--text") {
-        options.Text = value;
-      } else {
-        options.IncludeFolders.push_back(value);
-      }
-    } else if (!attached && argument == "--reverse") {
-      options.Reverse = true;
-    } else if (!attached && argument == "--full-size") {
-      options.FullSize = true;
-    } else if (attached || (argument.size() > 1 && argument[0] == '-')) {
-      throw ViewError(ViewMessageId::UnknownOption, {arguments[i]});
-    } else if (haveInput) {
-      throw ViewError(ViewMessageId::OneFile, {options.InputFile, argument});
-    } else {
-      options.InputFile = argument;
-      haveInput = true;
-    }
+ViewOptions ReadViewArguments(const std::vector<std::string>& arguments, const MessageTexts& texts) {
+  try {
+    return Read(arguments, texts);
+  } catch (const ViewError& error) {
+    return Refused(ViewErrorMessage(texts, error));
   }
-  if (!haveInput) throw ViewError(ViewMessageId::NoFile);
-  return options;
+}
+
+std::string ViewUsage(const MessageTexts& texts) {
+  std::string usage;
+  const auto add = [&](ViewMessageId id) { usage += ViewMessage(texts, {id, {}}) + '\n'; };
+  for (auto id = Id::Usage1; id <= Id::Usage8; id = static_cast<Id>(static_cast<int>(id) + 1)) add(id);
+  for (const ViewOption& option : Table) add(option.Help);
+  add(Id::UsageValues);
+  return usage;
 }

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/message_language.h"
+
 struct ViewOptions {
   std::string InputFile;
   // Write this PBM file instead of showing the image.
@@ -19,8 +21,15 @@ struct ViewOptions {
   // Half blocks at full size, whatever the terminal's width.
   bool FullSize = false;
   bool Help = false;
+  bool Version = false;
+  // Why the command line was refused, one line in the texts' language;
+  // empty when it was not.
+  std::string Refusal;
 };
 
-// The options of a command line, its program name left out. Raises
-// ViewError for one it does not accept.
-ViewOptions ReadViewArguments(const std::vector<std::string>& arguments);
+// The options of a command line, its program name left out, read by the
+// rules of ReadCommandLine.
+ViewOptions ReadViewArguments(const std::vector<std::string>& arguments, const MessageTexts& texts);
+
+// The usage, each line with its line feed.
+std::string ViewUsage(const MessageTexts& texts);

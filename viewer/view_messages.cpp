@@ -25,12 +25,3 @@ std::string_view Text(const MessageTexts& texts, ViewMessageId id) {
 std::string ViewMessage(const MessageTexts& texts, const ViewText& text) {
   return FillPattern(Text(texts, text.Id), text.Args);
 }
-
-std::string ViewUsage(const MessageTexts& texts) {
-  std::string usage;
-  for (auto id = ViewMessageId::Usage1; id <= ViewMessageId::Usage15;
-       id = static_cast<ViewMessageId>(static_cast<int>(id) + 1)) {
-    usage += std::string(Text(texts, id)) + '\n';
-  }
-  return usage;
-}

@@ -16,6 +16,3 @@ struct ViewText {
 };
 
 std::string ViewMessage(const MessageTexts& texts, const ViewText& text);
-
-// The usage, each line with its line feed.
-std::string ViewUsage(const MessageTexts& texts);

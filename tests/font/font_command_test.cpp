@@ -118,6 +118,27 @@ TEST(FontCommandTest, RefusesABadCommandLineWithStatus2) {
   }
 }
 
+TEST(FontCommandTest, RefusesInOneLineAndPointsToTheHelp) {
+  TempFolder folder;
+  const RunResult run = Font(folder, {Misaki, "--size", "8", "--size", "9"});
+  EXPECT_EQ(run.ExitStatus, 2);
+  EXPECT_EQ(run.Errors,
+            "talvorin-font: --size given more than once\nTry 'talvorin-font --help' for more information.\n");
+}
+
+// The first of --help and --version wins over anything after it.
+TEST(FontCommandTest, HelpAndVersionGoToStandardOutput) {
+  TempFolder folder;
+  const RunResult version = Font(folder, {"--version", "--help"});
+  EXPECT_EQ(version.ExitStatus, 0);
+  EXPECT_EQ(version.Output, "talvorin-font " TALVORIN_VERSION "\n");
+  const RunResult help = Font(folder, {"-h", "--bogus"});
+  EXPECT_EQ(help.ExitStatus, 0);
+  EXPECT_EQ(help.Errors, "");
+  EXPECT_TRUE(help.Output.starts_with("Usage: talvorin-font FONT... --size PX [options]\n")) << help.Output;
+  EXPECT_TRUE(folder.Files().empty());
+}
+
 TEST(FontCommandTest, FailsOnBadInputWithOneLineAndStatus1) {
   struct Case {
     std::vector<std::string> Arguments;

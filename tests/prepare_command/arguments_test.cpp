@@ -70,7 +70,6 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedCase{{"p.png", "--flip-x", "--flip-y"}, With([](auto& o) { o.FlipX = o.FlipY = true; })},
         AcceptedCase{{"p.png", "--threshold", "1"}, With([](auto& o) { o.Threshold = 1; })},
         AcceptedCase{{"p.png", "--threshold", "255"}, With([](auto& o) { o.Threshold = 255; })},
-        AcceptedCase{{"p.png", "--threshold", "9", "--threshold", "auto"}, {}},
         AcceptedCase{{"p.png", "--dither", "floyd-steinberg"},
                      With([](auto& o) { o.Dither = DitherMethod::FloydSteinberg; })},
         AcceptedCase{{"p.png", "--dither", "atkinson"}, With([](auto& o) { o.Dither = DitherMethod::Atkinson; })},
@@ -85,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                        o.Tone.Brightness = -255;
                        o.Tone.Contrast = 100;
                      })},
-        AcceptedCase{{"p.png", "--levels", "auto", "--levels", "20,230"}, With([](auto& o) {
+        AcceptedCase{{"p.png", "--levels", "20,230"}, With([](auto& o) {
                        o.Tone.Black = 20;
                        o.Tone.White = 230;
                      })},
@@ -134,6 +133,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{"a.png", "--bogus"}, "unknown option: --bogus"},
         RefusedCase{{"a.png", "--invert=yes"}, "unknown option: --invert=yes"},
         RefusedCase{{"a.png", "--size"}, "--size needs a value"}, RefusedCase{{"a.png", "-o"}, "-o needs a value"},
+        RefusedCase{{"a.png", "--size="}, "--size needs a value"},
+        RefusedCase{{"a.png", "--threshold", "9", "--threshold", "auto"}, "--threshold given more than once"},
+        RefusedCase{{"--rotate", "45", "--bogus"}, "--rotate wants 0, 90, 180 or 270: 45"},
         RefusedCase{{"a.png", "--size", "321x10"}, "--size wants WxH, from 1x1 to 320x240: 321x10"},
         RefusedCase{{"a.png", "--size", "10x241"}, "--size wants WxH, from 1x1 to 320x240: 10x241"},
         RefusedCase{{"a.png", "--size", "0x10"}, "--size wants WxH, from 1x1 to 320x240: 0x10"},

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "view_messages_ja.h"
+#include "viewer/view_arguments.h"
 #include "viewer/view_error.h"
 
 namespace {
@@ -56,7 +57,9 @@ TEST(ViewMessagesTest, TheUsageHasItsLinesInEitherLanguage) {
   EXPECT_TRUE(english.starts_with("usage: talvorin-view FILE [--full-size]")) << english;
   EXPECT_TRUE(japanese.starts_with("使い方: talvorin-view ファイル [--full-size]")) << japanese;
   for (const std::string& usage : {english, japanese}) {
-    EXPECT_EQ(std::count(usage.begin(), usage.end(), '\n'), 15);
+    EXPECT_EQ(std::count(usage.begin(), usage.end(), '\n'), 17);
+    EXPECT_NE(usage.find("\n  --help, -h "), std::string::npos) << usage;
+    EXPECT_NE(usage.find("\n  --version "), std::string::npos) << usage;
     EXPECT_TRUE(usage.ends_with("(--pbm=OUT.pbm).\n") || usage.ends_with("(--pbm=出力.pbm)。\n")) << usage;
   }
 }

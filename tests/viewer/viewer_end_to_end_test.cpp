@@ -349,8 +349,11 @@ void WriteFile(const TempFolder& folder, const std::string& name, const std::str
 INSTANTIATE_TEST_SUITE_P(
     Table, BadInputTest,
     testing::Values(
-        BadInputCase{"NoArguments", {}, "talvorin-view: no file given\nusage: talvorin-view FILE "},
-        BadInputCase{"UnknownOption", {"a.c", "--png", "a.png"}, "talvorin-view: unknown option --png\nusage:"},
+        BadInputCase{
+            "NoArguments", {}, "talvorin-view: no file given\nTry 'talvorin-view --help' for more information.\n"},
+        BadInputCase{"UnknownOption",
+                     {"a.c", "--png", "a.png"},
+                     "talvorin-view: unknown option: --png\nTry 'talvorin-view --help' for more information.\n"},
         BadInputCase{"WidthNotANumber", {"a.c", "--width", "wide"}, "talvorin-view: --width takes a number"},
         BadInputCase{"MissingFile", {"missing.c", "--pbm", "out.pbm"}, "talvorin-view: cannot read missing.c: "},
         BadInputCase{"AFolder",
@@ -462,10 +465,11 @@ TEST_P(LanguageTest, MessagesFollowTheLocale) {
 INSTANTIATE_TEST_SUITE_P(
     Table, LanguageTest,
     testing::Values(
-        LanguageCase{"JapaneseUsage",
-                     {{"LANG", "ja_JP.UTF-8"}},
-                     {"scan.tif", "--png"},
-                     "talvorin-view: 不明なオプションです: --png\n使い方: talvorin-view ファイル [--full-size]"},
+        LanguageCase{
+            "JapaneseRefusal",
+            {{"LANG", "ja_JP.UTF-8"}},
+            {"scan.tif", "--png"},
+            "talvorin-view: 不明なオプションです: --png\n詳しくは 'talvorin-view --help' を実行してください。\n"},
         LanguageCase{"Japanese",
                      {{"LANG", "ja_JP.UTF-8"}},
                      {"scan.tif"},
@@ -479,6 +483,18 @@ INSTANTIATE_TEST_SUITE_P(
                      {"scan.tif"},
                      "talvorin-view: scan.tif: a TIFF picture: save it as PNG or BMP first\n"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The first of --help and --version wins over anything after it.
+TEST(ViewerTest, HelpAndVersionGoToStandardOutput) {
+  const TempFolder folder;
+  const RunResult help = RunViewer({"--help", "--version", "--bogus"}, folder.Path());
+  EXPECT_EQ(help.ExitStatus, 0);
+  EXPECT_EQ(help.Errors, "");
+  EXPECT_TRUE(help.Output.starts_with("usage: talvorin-view FILE ")) << help.Output;
+  const RunResult version = RunViewer({"--version", "-h", "a.c", "b.c"}, folder.Path());
+  EXPECT_EQ(version.ExitStatus, 0);
+  EXPECT_EQ(version.Output, "talvorin-view " TALVORIN_VERSION "\n");
+}
 
 TEST(ViewerTest, AnUnwritablePbmEndsWithStatusOne) {
   const TempFolder folder;

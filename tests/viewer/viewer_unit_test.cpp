@@ -179,7 +179,7 @@ TEST(MonoImageTest, RefusesValuesThatDoNotMakeTheImage) {
 
 TEST(ViewArgumentsTest, ReadsTheOptionsInAnyOrder) {
   const ViewOptions options =
-      ReadViewArguments({"--width", "64", "-I", "inc", "logo.c", "--pbm", "out.pbm", "-Iother/inc", "--full-size"});
+      ReadViewArguments({"--width", "64", "-I", "inc", "logo.c", "--pbm", "out.pbm", "-Iother/inc", "--full-size"}, {});
   EXPECT_EQ(options.InputFile, "logo.c");
   EXPECT_EQ(options.PbmFile, "out.pbm");
   EXPECT_EQ(options.Width, 64u);
@@ -187,10 +187,11 @@ TEST(ViewArgumentsTest, ReadsTheOptionsInAnyOrder) {
   EXPECT_TRUE(options.FullSize);
   EXPECT_FALSE(options.Reverse);
   EXPECT_FALSE(options.Help);
-  EXPECT_TRUE(ReadViewArguments({"logo.bmp", "--reverse"}).Reverse);
-  EXPECT_TRUE(ReadViewArguments({"logo.c", "--help"}).Help);
+  EXPECT_TRUE(ReadViewArguments({"logo.bmp", "--reverse"}, {}).Reverse);
+  EXPECT_TRUE(ReadViewArguments({"logo.c", "--help"}, {}).Help);
+  EXPECT_TRUE(ReadViewArguments({"--version", "--help"}, {}).Version);
 
-  const ViewOptions attached = ReadViewArguments({"--pbm=out=1.pbm", "logo.c", "--width=64"});
+  const ViewOptions attached = ReadViewArguments({"--pbm=out=1.pbm", "logo.c", "--width=64"}, {});
   EXPECT_EQ(attached.PbmFile, "out=1.pbm");
   EXPECT_EQ(attached.Width, 64u);
 }
@@ -203,18 +204,18 @@ TEST(ViewArgumentsTest, RefusesWhatItDoesNotKnow) {
       {{"a.c", "--pbm"}, "--pbm needs a value"},
       {{"a.c", "--pbm="}, "--pbm needs a value"},
       {{"a.c", "--width=x"}, "--width takes a number of columns from 1 to 65535"},
-      {{"a.c", "--view=1"}, "unknown option --view=1"},
-      {{"a.c", "--view"}, "unknown option --view"},
+      {{"a.c", "--view=1"}, "unknown option: --view=1"},
+      {{"a.c", "--view"}, "unknown option: --view"},
       {{"a.c", "-I"}, "-I needs a value"},
-      {{"a.c", "--reverse=1"}, "unknown option --reverse=1"},
+      {{"a.c", "--reverse=1"}, "unknown option: --reverse=1"},
       {{"a.c", "--width", "0"}, "--width takes a number of columns from 1 to 65535"},
       {{"a.c", "--width", "65536"}, "--width takes a number of columns from 1 to 65535"},
       {{"a.c", "--width", "99999999999999999999999"}, "--width takes a number of columns from 1 to 65535"},
       {{"a.c", "--width", "8x"}, "--width takes a number of columns from 1 to 65535"},
+      {{"a.c", "--pbm", "a.pbm", "--pbm", "b.pbm"}, "--pbm given more than once"},
   };
   for (const auto& [arguments, message] : cases) {
-    const Arguments& given = arguments;
-    EXPECT_EQ(ErrorOf([&given] { ReadViewArguments(given); }), message);
+    EXPECT_EQ(ReadViewArguments(arguments, {}).Refusal, message);
   }
 }
 
