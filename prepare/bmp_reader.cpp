@@ -7,8 +7,10 @@
 
 namespace {
 
-[[noreturn]] void Refuse(const std::string& reason) { throw PictureError(reason); }
-[[noreturn]] void RefuseUnsupported(const std::string& reason) { throw UnsupportedPicture(reason); }
+[[noreturn]] void Refuse(const std::string& reason) { throw PictureError(PictureFailure::Corrupt, reason); }
+[[noreturn]] void RefuseUnsupported(const std::string& reason) {
+  throw PictureError(PictureFailure::Unsupported, reason);
+}
 
 // Little-endian numbers at offsets that are checked against the file's end.
 class FileBytes {
@@ -150,8 +152,9 @@ Layout ReadLayout(const FileBytes& bytes, std::size_t maxPixels) {
   CheckDepth(layout);
   const std::uint64_t pixels = layout.Width * layout.Height;
   if (pixels > maxPixels || pixels > SIZE_MAX / 4) {
-    throw TooLargePicture("the picture has " + std::to_string(layout.Width) + " x " + std::to_string(layout.Height) +
-                          " pixels, more than the " + std::to_string(maxPixels) + " that may be decoded");
+    throw PictureError(PictureFailure::TooLarge, "the picture has " + std::to_string(layout.Width) + " x " +
+                                                     std::to_string(layout.Height) + " pixels, more than the " +
+                                                     std::to_string(maxPixels) + " that may be decoded");
   }
 
   const std::uint64_t paletteStart = ReadMasks(bytes, headerSize, layout);

@@ -2,10 +2,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 
 #include "prepare/byte_source.h"
 #include "prepare/picture.h"
+#include "prepare/picture_error.h"
 #include "prepare/picture_rows.h"
 
 // True when the bytes start like a BMP file.

@@ -241,7 +241,7 @@ struct RefusalCase {
   const char* Name;
   Bytes File;
   const char* Reason;
-  bool Unsupported = false;  // rather than damaged
+  PictureFailure Kind = PictureFailure::Corrupt;
 };
 
 Bytes Changed(BmpParts parts, void (*change)(BmpParts&)) {
@@ -258,14 +258,18 @@ TEST(DecodeBmpTest, RefusesWhatItCannotRead) {
       {"empty", {}, "not a BMP"},
       {"a PNG", {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13}, "not a BMP"},
       {"a header cut short", {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 0}, "ends inside its header"},
-      {"60000 x 60000", huge, "60000 x 60000"},
-      {"a 20-byte header", Changed(plain, [](BmpParts& p) { p.HeaderSize = 20; }), "header of 20 bytes", true},
+      {"60000 x 60000", huge, "60000 x 60000", PictureFailure::TooLarge},
+      {"a 20-byte header", Changed(plain, [](BmpParts& p) { p.HeaderSize = 20; }), "header of 20 bytes",
+       PictureFailure::Unsupported},
       {"a negative width", Changed(plain, [](BmpParts& p) { p.Width = -2; }), "negative width"},
-      {"64 bits", Changed(plain, [](BmpParts& p) { p.BitCount = 64; }), "64 bits", true},
-      {"0 bits", Changed(plain, [](BmpParts& p) { p.BitCount = 0; }), "0 bits", true},
-      {"JPEG inside", Changed(plain, [](BmpParts& p) { p.Compression = 4; }), "JPEG or PNG", true},
-      {"an unknown compression", Changed(plain, [](BmpParts& p) { p.Compression = 9; }), "compression 9", true},
-      {"RLE8 of 24 bits", Changed(plain, [](BmpParts& p) { p.Compression = 1; }), "24 bits", true},
+      {"64 bits", Changed(plain, [](BmpParts& p) { p.BitCount = 64; }), "64 bits", PictureFailure::Unsupported},
+      {"0 bits", Changed(plain, [](BmpParts& p) { p.BitCount = 0; }), "0 bits", PictureFailure::Unsupported},
+      {"JPEG inside", Changed(plain, [](BmpParts& p) { p.Compression = 4; }), "JPEG or PNG",
+       PictureFailure::Unsupported},
+      {"an unknown compression", Changed(plain, [](BmpParts& p) { p.Compression = 9; }), "compression 9",
+       PictureFailure::Unsupported},
+      {"RLE8 of 24 bits", Changed(plain, [](BmpParts& p) { p.Compression = 1; }), "24 bits",
+       PictureFailure::Unsupported},
       {"RLE top-down", Changed(DecodeCases[14].Parts, [](BmpParts& p) { p.Height = -2; }), "top-down"},
       {"RLE without its end", Changed(DecodeCases[14].Parts, [](BmpParts& p) { p.Pixels.resize(8); }),
        "ends inside its compressed pixels"},
@@ -285,7 +289,7 @@ TEST(DecodeBmpTest, RefusesWhatItCannotRead) {
       ADD_FAILURE() << c.Name << " was decoded";
     } catch (const PictureError& error) {
       EXPECT_NE(std::string(error.what()).find(c.Reason), std::string::npos) << c.Name << ": " << error.what();
-      EXPECT_EQ(dynamic_cast<const UnsupportedPicture*>(&error) != nullptr, c.Unsupported) << c.Name;
+      EXPECT_EQ(error.Kind, c.Kind) << c.Name;
     }
   }
 }

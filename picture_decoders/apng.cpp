@@ -1,4 +1,4 @@
-#include "prepare_command/decode/apng.h"
+#include "picture_decoders/apng.h"
 
 #include <algorithm>
 #include <array>
