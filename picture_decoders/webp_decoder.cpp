@@ -132,7 +132,11 @@ void DecodeWebp(const ByteSource& file, std::size_t maxPixels, PictureRows& rows
   if (WebPGetFeatures(header.data(), header.size(), &features) != VP8_STATUS_OK) {
     Fail(PictureFailure::Corrupt, "unreadable header");
   }
-  if (features.has_animation) return DecodeFirstFrame(file, maxPixels, rows);
+  // An animation's features give its canvas, checked before the file is read whole.
+  if (features.has_animation) {
+    CheckPixelBudget(static_cast<std::size_t>(features.width), static_cast<std::size_t>(features.height), maxPixels);
+    return DecodeFirstFrame(file, maxPixels, rows);
+  }
   CheckBudget(features, maxPixels);
   rows.Start({static_cast<std::size_t>(features.width), static_cast<std::size_t>(features.height)}, 1);
   DecodeRows(file, features, {0, 0}, rows);

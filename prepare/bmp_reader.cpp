@@ -150,6 +150,9 @@ Layout ReadLayout(const FileBytes& bytes, std::size_t maxPixels) {
     colourCount = bytes.Number(46, 4, "its header");
   }
   CheckDepth(layout);
+  // A side of 0 with the other huge would otherwise size a row buffer from
+  // a claim that no pixel backs.
+  CheckHasPixels(layout.Width, layout.Height);
   const std::uint64_t pixels = layout.Width * layout.Height;
   if (pixels > maxPixels || pixels > SIZE_MAX / 4) {
     throw PictureError(PictureFailure::TooLarge, "the picture has " + std::to_string(layout.Width) + " x " +
@@ -237,14 +240,12 @@ void Start(const Layout& layout, PictureRows& rows) {
 }
 
 void DecodeRows(const FileBytes& bytes, const Layout& layout, PictureRows& rows) {
-  // Rows of no pixels hold nothing to read, however many the header claims.
-  if (layout.Width == 0) return Start(layout, rows);
   const std::uint64_t rowBits = layout.Width * layout.BitCount;
   const std::uint64_t stride = (rowBits + 31) / 32 * 4;
   const std::uint64_t rowBytes = (rowBits + 7) / 8;
   // Checked before any row takes memory. The last row may end without its
   // padding.
-  if (layout.Height > 0 && !bytes.Holds(layout.PixelStart, stride * (layout.Height - 1) + rowBytes)) {
+  if (!bytes.Holds(layout.PixelStart, stride * (layout.Height - 1) + rowBytes)) {
     Refuse("the file ends inside its pixels");
   }
   Start(layout, rows);

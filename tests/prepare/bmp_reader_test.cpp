@@ -294,6 +294,40 @@ TEST(DecodeBmpTest, RefusesWhatItCannotRead) {
   }
 }
 
+// A side of 0 with the other huge is refused from the header alone, before
+// anything is handed over or sized from the other side, whatever the limit.
+TEST(DecodeBmpTest, RefusesASideOfNoPixelsAtOnce) {
+  const struct {
+    const char* Name;
+    BmpParts Parts;
+  } cases[] = {
+      {"1 bit, 2000000000 x 0", {.Width = 2'000'000'000, .Height = 0, .BitCount = 1, .Palette = {0, 0xFFFFFF}}},
+      {"24 bits, 1000000000 x 0", {.Width = 1'000'000'000, .Height = 0}},
+      {"RLE8, 1000000000 x 0",
+       {.Width = 1'000'000'000, .Height = 0, .BitCount = 8, .Compression = 1, .Palette = {0}, .Pixels = {0, 1}}},
+      {"RLE4, 0 x 2000000000",
+       {.Width = 0, .Height = 2'000'000'000, .BitCount = 4, .Compression = 2, .Palette = {0}, .Pixels = {0, 1}}},
+      {"top-down, 0 x -2000000000", {.Width = 0, .Height = -2'000'000'000}},
+      {"32 bits, 0 x 2000000000", {.Width = 0, .Height = 2'000'000'000, .BitCount = 32}},
+      {"core header, 65535 x 0", {.HeaderSize = 12, .Width = 65535, .Height = 0}},
+  };
+  class NothingHandedOver final : public PictureRows {
+   public:
+    void Start(PictureSize, int) override { ADD_FAILURE() << "started"; }
+    void Pixels(std::size_t, std::size_t, std::size_t, std::span<const std::uint8_t>) override {}
+  };
+  for (const auto& c : cases) {
+    NothingHandedOver rows;
+    try {
+      ReadBmp(MemoryBytes(BmpOf(c.Parts)), SIZE_MAX, rows);
+      ADD_FAILURE() << c.Name << " was decoded";
+    } catch (const PictureError& error) {
+      EXPECT_STREQ(error.what(), "the picture has no pixels") << c.Name;
+      EXPECT_EQ(error.Kind, PictureFailure::Corrupt) << c.Name;
+    }
+  }
+}
+
 TEST(DecodeBmpTest, RefusesMorePixelsThanAllowedBeforeDecoding) {
   const Bytes file = BmpOf({.Width = 4, .Height = 3, .Pixels = Bytes(48, 0)});
   EXPECT_EQ(DecodeBmp(file, 12).Width, 4u);
