@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz/check.h"
-#include "prepare_command/decode/decode_file.h"
+#include "picture_decoders/decode_file.h"
 #include "prepare_command/option_table.h"
 #include "prepare_command/run.h"
 

@@ -7,8 +7,10 @@
 
 namespace {
 
-[[noreturn]] void Refuse(const std::string& reason) { throw PictureError(reason); }
-[[noreturn]] void RefuseUnsupported(const std::string& reason) { throw UnsupportedPicture(reason); }
+[[noreturn]] void Refuse(const std::string& reason) { throw PictureError(PictureFailure::Corrupt, reason); }
+[[noreturn]] void RefuseUnsupported(const std::string& reason) {
+  throw PictureError(PictureFailure::Unsupported, reason);
+}
 
 // Little-endian numbers at offsets that are checked against the file's end.
 class FileBytes {
@@ -148,10 +150,14 @@ Layout ReadLayout(const FileBytes& bytes, std::size_t maxPixels) {
     colourCount = bytes.Number(46, 4, "its header");
   }
   CheckDepth(layout);
+  // A side of 0 with the other huge would otherwise size a row buffer from
+  // a claim that no pixel backs.
+  CheckHasPixels(layout.Width, layout.Height);
   const std::uint64_t pixels = layout.Width * layout.Height;
   if (pixels > maxPixels || pixels > SIZE_MAX / 4) {
-    throw TooLargePicture("the picture has " + std::to_string(layout.Width) + " x " + std::to_string(layout.Height) +
-                          " pixels, more than the " + std::to_string(maxPixels) + " that may be decoded");
+    throw PictureError(PictureFailure::TooLarge, "the picture has " + std::to_string(layout.Width) + " x " +
+                                                     std::to_string(layout.Height) + " pixels, more than the " +
+                                                     std::to_string(maxPixels) + " that may be decoded");
   }
 
   const std::uint64_t paletteStart = ReadMasks(bytes, headerSize, layout);
@@ -234,14 +240,12 @@ void Start(const Layout& layout, PictureRows& rows) {
 }
 
 void DecodeRows(const FileBytes& bytes, const Layout& layout, PictureRows& rows) {
-  // Rows of no pixels hold nothing to read, however many the header claims.
-  if (layout.Width == 0) return Start(layout, rows);
   const std::uint64_t rowBits = layout.Width * layout.BitCount;
   const std::uint64_t stride = (rowBits + 31) / 32 * 4;
   const std::uint64_t rowBytes = (rowBits + 7) / 8;
   // Checked before any row takes memory. The last row may end without its
   // padding.
-  if (layout.Height > 0 && !bytes.Holds(layout.PixelStart, stride * (layout.Height - 1) + rowBytes)) {
+  if (!bytes.Holds(layout.PixelStart, stride * (layout.Height - 1) + rowBytes)) {
     Refuse("the file ends inside its pixels");
   }
   Start(layout, rows);

@@ -2,29 +2,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <stdexcept>
 
 #include "prepare/options.h"
 #include "prepare/picture.h"
-
-// A picture file that cannot be decoded; the text says why.
-class PictureError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// A picture file that uses a feature the reader does not support, as
-// opposed to a damaged one.
-class UnsupportedPicture : public PictureError {
- public:
-  using PictureError::PictureError;
-};
-
-// A picture file of more pixels than may be decoded.
-class TooLargePicture : public PictureError {
- public:
-  using PictureError::PictureError;
-};
 
 // Where a decoder puts the pixels it decodes, as it decodes them: the size
 // first, then rows, parts of rows or every few pixels of a row, in any

@@ -5,31 +5,33 @@
 #include <system_error>
 #include <vector>
 
+#include "picture_decoders/decode_file.h"
+#include "picture_decoders/file_bytes.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
 #include "platform/failures.h"
 #include "platform/file_names.h"
 #include "platform/text_file.h"
-#include "prepare_command/decode/decode_file.h"
-#include "prepare_command/decode/file_bytes.h"
 #include "prepare_command/run.h"
 
 namespace {
+
+PictureError Unreadable(const std::string& message) { return {PictureFailure::Unreadable, message}; }
 
 // The input, opened to be read as it is decoded.
 FileBytes OpenInput(const std::string& name, const MessageTexts& texts) {
   std::error_code error;
   static_cast<void>(std::filesystem::status(FileSystemPath(name), error));
   if (error == std::errc::no_such_file_or_directory) {
-    throw UnreadableInput(FormatMessage(texts, MessageId::NotFound, {name}));
+    throw Unreadable(FormatMessage(texts, MessageId::NotFound, {name}));
   }
-  if (error) throw UnreadableInput(FormatMessage(texts, MessageId::CannotRead, {name, error.message()}));
+  if (error) throw Unreadable(FormatMessage(texts, MessageId::CannotRead, {name, error.message()}));
   // A folder, FIFO or device is never opened: it could block or never end.
-  if (!IsRegularFile(name)) throw UnreadableInput(FormatMessage(texts, MessageId::NotAFile, {name}));
+  if (!IsRegularFile(name)) throw Unreadable(FormatMessage(texts, MessageId::NotAFile, {name}));
   try {
     return FileBytes(name);
   } catch (const std::system_error& failure) {
-    throw UnreadableInput(FormatMessage(texts, MessageId::CannotRead, {name, failure.code().message()}));
+    throw Unreadable(FormatMessage(texts, MessageId::CannotRead, {name, failure.code().message()}));
   }
 }
 
@@ -56,7 +58,7 @@ int main(int argc, char** argv) {
     try {
       DecodePictureFile(file, options, CommandPixelLimit, rows);
     } catch (const std::system_error& failure) {
-      throw UnreadableInput(FormatMessage(texts, MessageId::CannotRead, {name, failure.code().message()}));
+      throw Unreadable(FormatMessage(texts, MessageId::CannotRead, {name, failure.code().message()}));
     }
   };
   try {

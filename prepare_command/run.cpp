@@ -6,7 +6,6 @@
 #include "command_options/option_messages.h"
 #include "prepare/prepare.h"
 #include "prepare_command/arguments.h"
-#include "prepare_command/decode/decode_file.h"
 #include "prepare_command/option_table.h"
 #include "prepare_command/output_name.h"
 
@@ -19,18 +18,24 @@ std::vector<std::string> Usage(const MessageTexts& texts) {
   return lines;
 }
 
-MessageId FailureMessage(DecodeFailure kind) {
-  switch (kind) {
-    case DecodeFailure::NotAPicture:
-      return MessageId::NotAPicture;
-    case DecodeFailure::Unsupported:
-      return MessageId::UnsupportedPicture;
-    case DecodeFailure::TooLarge:
-      return MessageId::TooLargePicture;
-    case DecodeFailure::Corrupt:
+std::string FailureMessage(const PictureError& error, const std::string& input, const MessageTexts& texts) {
+  MessageId id = MessageId::CorruptPicture;
+  switch (error.Kind) {
+    case PictureFailure::Unreadable:
+      return error.what();
+    case PictureFailure::NotAPicture:
+      id = MessageId::NotAPicture;
+      break;
+    case PictureFailure::Unsupported:
+      id = MessageId::UnsupportedPicture;
+      break;
+    case PictureFailure::TooLarge:
+      id = MessageId::TooLargePicture;
+      break;
+    case PictureFailure::Corrupt:
       break;
   }
-  return MessageId::CorruptPicture;
+  return FormatMessage(texts, id, {input, error.what()});
 }
 
 PrepareOutcome Failure(std::string message) {
@@ -66,10 +71,8 @@ PrepareOutcome RunPrepare(std::span<const std::string> arguments, const PictureD
   try {
     StreamedPreparation preparation(command.Options);
     decode(input, command.Options, preparation);
-    // A header may declare no pixels at all, which would make an empty BMP.
-    if (!preparation.HasPixels()) {
-      return Failure(FormatMessage(texts, MessageId::CorruptPicture, {input, "the picture has no pixels"}));
-    }
+    // A decoder that hands over no pixels would make an empty BMP.
+    if (!preparation.HasPixels()) CheckHasPixels(0, 0);
     const OneBitPicture prepared = preparation.Finish();
     outcome.Bmp = OneBitBmpFile(prepared);
     outcome.Messages.push_back(
@@ -77,16 +80,8 @@ PrepareOutcome RunPrepare(std::span<const std::string> arguments, const PictureD
                       {outcome.OutputName, std::to_string(prepared.Width), std::to_string(prepared.Height)}));
     outcome.Status = 0;
     return outcome;
-  } catch (const UnreadableInput& error) {
-    return Failure(error.what());
-  } catch (const DecodeError& error) {
-    return Failure(FormatMessage(texts, FailureMessage(error.Kind), {input, error.what()}));
-  } catch (const TooLargePicture& error) {
-    return Failure(FormatMessage(texts, MessageId::TooLargePicture, {input, error.what()}));
-  } catch (const UnsupportedPicture& error) {
-    return Failure(FormatMessage(texts, MessageId::UnsupportedPicture, {input, error.what()}));
   } catch (const PictureError& error) {
-    return Failure(FormatMessage(texts, MessageId::CorruptPicture, {input, error.what()}));
+    return Failure(FailureMessage(error, input, texts));
   } catch (const std::bad_alloc&) {
     return Failure(FormatMessage(texts, MessageId::OutOfMemory, {input}));
   } catch (const std::exception& error) {

@@ -1,29 +1,27 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "prepare/options.h"
+#include "prepare/picture_error.h"
 #include "prepare/picture_rows.h"
 #include "prepare_command/messages.h"
+
+// The largest picture the command decodes: 100 megapixels, checked against
+// the file's header before any pixel is decoded.
+constexpr std::size_t CommandPixelLimit = 100'000'000;
 
 // Decodes the named input picture, handing its rows over as it decodes
 // them, with the orientation the file gives. It may hand over a picture
 // already reduced where the format allows it cheaply, but never smaller
-// than twice ScaledSize of the turned picture. Raises PictureError (or
-// DecodeError, which says what kind of failure), and refuses a picture too
-// large to decode safely before decoding pixels.
+// than twice ScaledSize of the turned picture. Raises PictureError, and
+// refuses a picture with a side of 0 or too large to decode safely before
+// sizing anything from it.
 using PictureDecoder = std::function<void(const std::string& input, const PrepareOptions& options, PictureRows& rows)>;
-
-// Raised by a decoder when the input cannot be read at all (not a regular
-// file, a failed read); its text is the whole message.
-class UnreadableInput : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // What a run of the command comes to; the command line and the page both
 // act on it.

@@ -12,7 +12,7 @@
 #include "answer.h"
 #include "packed_strings.h"
 #include "prepare/bmp_reader.h"
-#include "prepare_command/decode/decode_file.h"
+#include "prepare/picture_error.h"
 #include "prepare_command/option_table.h"
 #include "prepare_command/run.h"
 
@@ -34,14 +34,12 @@ std::uint64_t PixelLimit() {
 // come from the file's header, or are 0 when it does not tell).
 void HandOverBrowserPicture(const std::string& format, const std::uint8_t* pixels, std::size_t pixelsSize,
                             std::uint64_t width, std::uint64_t height, PictureRows& rows) {
-  if (format.empty()) throw DecodeError(DecodeFailure::NotAPicture, "");
-  if (width * height > PixelLimit()) {
-    throw DecodeError(DecodeFailure::TooLarge, std::to_string(width) + " x " + std::to_string(height) +
-                                                   " pixels, more than " + std::to_string(PixelLimit()));
-  }
-  if (pixels == nullptr) throw DecodeError(DecodeFailure::Corrupt, "the browser cannot decode this " + format);
+  if (format.empty()) throw PictureError(PictureFailure::NotAPicture, "");
+  // A side of 0 may be a header that does not tell; the pixels settle it.
+  if (width > 0 && height > 0) CheckPixelBudget(width, height, static_cast<std::size_t>(PixelLimit()));
+  if (pixels == nullptr) throw PictureError(PictureFailure::Corrupt, "the browser cannot decode this " + format);
   if (width == 0 || height == 0 || width * height * 4 != pixelsSize) {
-    throw DecodeError(DecodeFailure::Corrupt, "the decoded pixels do not match the picture's size");
+    throw PictureError(PictureFailure::Corrupt, "the decoded pixels do not match the picture's size");
   }
   const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
   rows.Start({static_cast<std::size_t>(width), static_cast<std::size_t>(height)}, 1);

@@ -241,7 +241,7 @@ struct RefusalCase {
   const char* Name;
   Bytes File;
   const char* Reason;
-  bool Unsupported = false;  // rather than damaged
+  PictureFailure Kind = PictureFailure::Corrupt;
 };
 
 Bytes Changed(BmpParts parts, void (*change)(BmpParts&)) {
@@ -258,14 +258,18 @@ TEST(DecodeBmpTest, RefusesWhatItCannotRead) {
       {"empty", {}, "not a BMP"},
       {"a PNG", {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13}, "not a BMP"},
       {"a header cut short", {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 0}, "ends inside its header"},
-      {"60000 x 60000", huge, "60000 x 60000"},
-      {"a 20-byte header", Changed(plain, [](BmpParts& p) { p.HeaderSize = 20; }), "header of 20 bytes", true},
+      {"60000 x 60000", huge, "60000 x 60000", PictureFailure::TooLarge},
+      {"a 20-byte header", Changed(plain, [](BmpParts& p) { p.HeaderSize = 20; }), "header of 20 bytes",
+       PictureFailure::Unsupported},
       {"a negative width", Changed(plain, [](BmpParts& p) { p.Width = -2; }), "negative width"},
-      {"64 bits", Changed(plain, [](BmpParts& p) { p.BitCount = 64; }), "64 bits", true},
-      {"0 bits", Changed(plain, [](BmpParts& p) { p.BitCount = 0; }), "0 bits", true},
-      {"JPEG inside", Changed(plain, [](BmpParts& p) { p.Compression = 4; }), "JPEG or PNG", true},
-      {"an unknown compression", Changed(plain, [](BmpParts& p) { p.Compression = 9; }), "compression 9", true},
-      {"RLE8 of 24 bits", Changed(plain, [](BmpParts& p) { p.Compression = 1; }), "24 bits", true},
+      {"64 bits", Changed(plain, [](BmpParts& p) { p.BitCount = 64; }), "64 bits", PictureFailure::Unsupported},
+      {"0 bits", Changed(plain, [](BmpParts& p) { p.BitCount = 0; }), "0 bits", PictureFailure::Unsupported},
+      {"JPEG inside", Changed(plain, [](BmpParts& p) { p.Compression = 4; }), "JPEG or PNG",
+       PictureFailure::Unsupported},
+      {"an unknown compression", Changed(plain, [](BmpParts& p) { p.Compression = 9; }), "compression 9",
+       PictureFailure::Unsupported},
+      {"RLE8 of 24 bits", Changed(plain, [](BmpParts& p) { p.Compression = 1; }), "24 bits",
+       PictureFailure::Unsupported},
       {"RLE top-down", Changed(DecodeCases[14].Parts, [](BmpParts& p) { p.Height = -2; }), "top-down"},
       {"RLE without its end", Changed(DecodeCases[14].Parts, [](BmpParts& p) { p.Pixels.resize(8); }),
        "ends inside its compressed pixels"},
@@ -285,7 +289,41 @@ TEST(DecodeBmpTest, RefusesWhatItCannotRead) {
       ADD_FAILURE() << c.Name << " was decoded";
     } catch (const PictureError& error) {
       EXPECT_NE(std::string(error.what()).find(c.Reason), std::string::npos) << c.Name << ": " << error.what();
-      EXPECT_EQ(dynamic_cast<const UnsupportedPicture*>(&error) != nullptr, c.Unsupported) << c.Name;
+      EXPECT_EQ(error.Kind, c.Kind) << c.Name;
+    }
+  }
+}
+
+// A side of 0 with the other huge is refused from the header alone, before
+// anything is handed over or sized from the other side, whatever the limit.
+TEST(DecodeBmpTest, RefusesASideOfNoPixelsAtOnce) {
+  const struct {
+    const char* Name;
+    BmpParts Parts;
+  } cases[] = {
+      {"1 bit, 2000000000 x 0", {.Width = 2'000'000'000, .Height = 0, .BitCount = 1, .Palette = {0, 0xFFFFFF}}},
+      {"24 bits, 1000000000 x 0", {.Width = 1'000'000'000, .Height = 0}},
+      {"RLE8, 1000000000 x 0",
+       {.Width = 1'000'000'000, .Height = 0, .BitCount = 8, .Compression = 1, .Palette = {0}, .Pixels = {0, 1}}},
+      {"RLE4, 0 x 2000000000",
+       {.Width = 0, .Height = 2'000'000'000, .BitCount = 4, .Compression = 2, .Palette = {0}, .Pixels = {0, 1}}},
+      {"top-down, 0 x -2000000000", {.Width = 0, .Height = -2'000'000'000}},
+      {"32 bits, 0 x 2000000000", {.Width = 0, .Height = 2'000'000'000, .BitCount = 32}},
+      {"core header, 65535 x 0", {.HeaderSize = 12, .Width = 65535, .Height = 0}},
+  };
+  class NothingHandedOver final : public PictureRows {
+   public:
+    void Start(PictureSize, int) override { ADD_FAILURE() << "started"; }
+    void Pixels(std::size_t, std::size_t, std::size_t, std::span<const std::uint8_t>) override {}
+  };
+  for (const auto& c : cases) {
+    NothingHandedOver rows;
+    try {
+      ReadBmp(MemoryBytes(BmpOf(c.Parts)), SIZE_MAX, rows);
+      ADD_FAILURE() << c.Name << " was decoded";
+    } catch (const PictureError& error) {
+      EXPECT_STREQ(error.what(), "the picture has no pixels") << c.Name;
+      EXPECT_EQ(error.Kind, PictureFailure::Corrupt) << c.Name;
     }
   }
 }

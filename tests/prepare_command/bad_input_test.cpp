@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -181,14 +182,58 @@ TEST_P(HugeClaims, TakeLittleMemory) {
 
 const std::vector<std::string> Small = {"--size", "128x64"};
 
+// Headers with a side of 0 and the other as large as the format allows.
+std::string PngOfNoWidth() {
+  const std::string header = BigEndian(0) + BigEndian(0x7FFFFFFF) + std::string("\x08\x06\x00\x00\x00", 5);
+  return PngSignature() + PngChunk("IHDR", header) + PngChunk("IDAT", "\x78\x9c\x03\x00") + PngChunk("IEND", "");
+}
+std::string GifFrameOfNoHeight() {
+  return std::string("GIF89a\x00\x00\x00\x00\x00\x00\x00", 13) + "," + std::string(4, '\0') + "\xff\xff" +
+         std::string("\x00\x00\x00", 3) + GifImageData(2, 3, "\x05") + ";";
+}
+// A baseline frame of one grey component, then the start of its scan.
+std::string JpegOfNoHeight() {
+  return std::string("\xff\xd8\xff\xc0\x00\x0b\x08\x00\x00\xff\xff\x01\x01\x11\x00", 15) +
+         std::string("\xff\xda\x00\x08\x01\x01\x00\x00\x3f\x00", 10);
+}
+
+// An animated WebP whose canvas claims 65536 x 65535 pixels, then 80 MiB
+// of zeros (a sparse file) that need never be read: its size alone
+// refuses it.
+void AnimatedWebpOfHugeCanvas(const TempFolder& folder) {
+  const std::string vp8x = std::string("VP8X\x0a\x00\x00\x00\x02\x00\x00\x00\xff\xff\x00\xfe\xff\x00", 18);
+  const std::string anim = std::string("ANIM\x06\x00\x00\x00", 8) + std::string(6, '\0');
+  const std::string header = "RIFF" + std::string("\x24\x00\x00\x00", 4) + "WEBP" + vp8x + anim;
+  folder.Write("in", header);
+  std::filesystem::resize_file(folder / "in", header.size() + (80u << 20));
+}
+
+const std::string NoPixels = "in: corrupt or truncated picture (the picture has no pixels)\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Table, HugeClaims,
-    testing::Values(LargeCase{"Rle8Bmp", Bytes(LargeRle8Bmp()), Small}, LargeCase{"Png", Encoded("png"), Small},
-                    LargeCase{"InterlacedPng", Encoded("interlaced-png"), Small},
-                    LargeCase{"LossyWebp", Encoded("lossy-webp"), Small},
-                    LargeCase{"LosslessWebpHeader", Bytes(LargeLosslessWebpHeader()), Small,
-                              "in: picture too large to decode safely (10000 x 10000 pixels, more than 4000000)\n"},
-                    LargeCase{"GifScreen", Bytes(GifOfLargeScreen()), Small},
-                    LargeCase{"JpegUnscaled", Encoded("grey-jpeg"), {"--scale", "none"}}));
+    testing::Values(
+        LargeCase{"Rle8Bmp", Bytes(LargeRle8Bmp()), Small}, LargeCase{"Png", Encoded("png"), Small},
+        LargeCase{"InterlacedPng", Encoded("interlaced-png"), Small},
+        LargeCase{"LossyWebp", Encoded("lossy-webp"), Small},
+        LargeCase{"LosslessWebpHeader", Bytes(LargeLosslessWebpHeader()), Small,
+                  "in: picture too large to decode safely (10000 x 10000 pixels, more than 4000000)\n"},
+        LargeCase{"GifScreen", Bytes(GifOfLargeScreen()), Small},
+        LargeCase{"JpegUnscaled", Encoded("grey-jpeg"), {"--scale", "none"}},
+        LargeCase{"OneBitBmpOfNoHeight", Bytes(ClaimingBmp(2'000'000'000, 0, 1)), {}, NoPixels},
+        LargeCase{"TrueColourBmpOfNoHeight", Bytes(ClaimingBmp(1'000'000'000, 0, 24)), {}, NoPixels},
+        LargeCase{
+            "Rle8BmpOfNoHeight", Bytes(ClaimingBmp(1'000'000'000, 0, 8, 1, std::string("\x00\x01", 2))), {}, NoPixels},
+        LargeCase{
+            "Rle4BmpOfNoWidth", Bytes(ClaimingBmp(0, 2'000'000'000, 4, 2, std::string("\x00\x01", 2))), {}, NoPixels},
+        LargeCase{"TopDownBmpOfNoWidth", Bytes(ClaimingBmp(0, -2'000'000'000, 32)), {}, NoPixels},
+        LargeCase{"PngOfNoWidth", Bytes(PngOfNoWidth()), {}, Corrupt + "PNG: Invalid IHDR data)\n"},
+        LargeCase{"GifFrameOfNoHeight", Bytes(GifFrameOfNoHeight()), {}, NoPixels},
+        LargeCase{"AnimatedWebpCanvas",
+                  AnimatedWebpOfHugeCanvas,
+                  {},
+                  "in: picture too large to decode safely (65536 x 65535 pixels, more than 100000000)\n"},
+        LargeCase{
+            "JpegOfNoHeight", Bytes(JpegOfNoHeight()), {}, Corrupt + "JPEG: Empty JPEG image (DNL not supported))\n"}));
 
 }  // namespace

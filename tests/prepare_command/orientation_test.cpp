@@ -1,6 +1,6 @@
 // The JPEG marker walk that finds the EXIF orientation where the system's
 // decoder does not expose it.
-#include "prepare_command/decode/orientation.h"
+#include "picture_decoders/orientation.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "prepare_command/decode/decode_file.h"
+#include "picture_decoders/decode_file.h"
+#include "prepare_command/run.h"
 #include "tests/support/large_pictures.h"
 
 namespace {

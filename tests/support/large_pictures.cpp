@@ -162,15 +162,23 @@ std::string GifOfLargeScreen() {
          std::string(1, '\0') + GifImageData(2, 3, codes) + ";";
 }
 
-std::string LargeRle8Bmp() {
-  const std::string info = Little(40, 4) + Little(LargeSide, 4) + Little(LargeSide, 4) + Little(1, 2) + Little(8, 2) +
-                           Little(1, 4) + Little(0, 4) + Little(0, 4) + Little(0, 4) + Little(1, 4) + Little(0, 4);
-  const std::string palette = Little(0, 4);
-  // A run of 255 pixels of colour 0, the end of the row, the end of the picture.
-  const std::string pixels = std::string("\xff\x00\x00\x00\x00\x01", 6);
+std::string ClaimingBmp(std::int32_t width, std::int32_t height, int bitCount, int compression,
+                        const std::string& pixels) {
+  const auto w = static_cast<std::uint32_t>(width), h = static_cast<std::uint32_t>(height);
+  const std::uint32_t colours = bitCount <= 8 ? 1 : 0;
+  const std::string info = Little(40, 4) + Little(w, 4) + Little(h, 4) + Little(1, 2) +
+                           Little(static_cast<std::uint32_t>(bitCount), 2) +
+                           Little(static_cast<std::uint32_t>(compression), 4) + Little(0, 4) + Little(0, 4) +
+                           Little(0, 4) + Little(colours, 4) + Little(0, 4);
+  const std::string palette = colours == 1 ? Little(0, 4) : "";
   const std::uint32_t start = 14 + static_cast<std::uint32_t>(info.size() + palette.size());
   return "BM" + Little(start + static_cast<std::uint32_t>(pixels.size()), 4) + Little(0, 4) + Little(start, 4) + info +
          palette + pixels;
+}
+
+std::string LargeRle8Bmp() {
+  // A run of 255 pixels of colour 0, the end of the row, the end of the picture.
+  return ClaimingBmp(LargeSide, LargeSide, 8, 1, std::string("\xff\x00\x00\x00\x00\x01", 6));
 }
 
 std::string BigEndian(std::uint32_t value) {

@@ -23,6 +23,11 @@ std::string NoiseLossyWebp(int width, int height, int filterType);
 std::string LargeLosslessWebpHeader();
 // A GIF of a few bytes whose logical screen has the size, with a 4 x 4 frame.
 std::string GifOfLargeScreen();
+// A BMP whose information header claims width x height pixels (a negative
+// height stores them top-down) of the depth and compression, with a table
+// of one colour where the depth takes one, then the pixels as given.
+std::string ClaimingBmp(std::int32_t width, std::int32_t height, int bitCount, int compression = 0,
+                        const std::string& pixels = "");
 // A 64-byte RLE8 BMP claiming the size, with one run and its end mark.
 std::string LargeRle8Bmp();
 

@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "prepare_command/decode/decode_file.h"
-#include "prepare_command/decode/decoders.h"
+#include "picture_decoders/decoders.h"
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& detail) { throw DecodeError(DecodeFailure::Corrupt, "GIF: " + detail); }
+[[noreturn]] void Fail(const std::string& detail) { throw PictureError(PictureFailure::Corrupt, "GIF: " + detail); }
 
 class GifBytes {
  public:

@@ -7,10 +7,10 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "picture_decoders/decoders.h"
+#include "picture_decoders/orientation.h"
+#include "picture_decoders/sequential_reader.h"
 #include "prepare/prepare.h"
-#include "prepare_command/decode/decode_file.h"
-#include "prepare_command/decode/decoders.h"
-#include "prepare_command/decode/orientation.h"
 
 namespace {
 
@@ -215,5 +215,5 @@ void DecodeJpeg(const ByteSource& file, const PrepareOptions& options, std::size
   jpeg_destroy_decompress(&job.Info);
   job.Reader.RaiseAnyFailure();
   if (job.TooLarge) CheckPixelBudget(stored.Width, stored.Height, job.MaxPixels);
-  if (!done) throw DecodeError(DecodeFailure::Corrupt, std::string("JPEG: ") + job.Failure);
+  if (!done) throw PictureError(PictureFailure::Corrupt, std::string("JPEG: ") + job.Failure);
 }

@@ -1,4 +1,4 @@
-#include "prepare_command/decode/apng.h"
+#include "picture_decoders/apng.h"
 
 #include <algorithm>
 #include <array>
@@ -41,8 +41,10 @@ std::optional<Chunk> ChunkAt(const ByteSource& file, std::uint64_t at) {
   return chunk;
 }
 
-std::optional<std::vector<std::uint8_t>> DataOf(const ByteSource& file, const Chunk& chunk) {
-  std::vector<std::uint8_t> data(chunk.Length);
+// The first count bytes of a chunk's data, which the caller has seen it
+// hold: a chunk that claims more is never held whole.
+std::optional<std::vector<std::uint8_t>> DataOf(const ByteSource& file, const Chunk& chunk, std::size_t count) {
+  std::vector<std::uint8_t> data(count);
   if (file.Read(chunk.Data(), data) != data.size()) return std::nullopt;
   return data;
 }
@@ -54,7 +56,7 @@ BrowserPng::BrowserPng(const ByteSource& file) : file_(file) {
   // and a frame control there makes the default image the first frame.
   std::optional<Chunk> chunk = ChunkAt(file, SignatureSize);
   if (!chunk || chunk->Type != "IHDR" || chunk->Length < 8) return;
-  const std::optional<std::vector<std::uint8_t>> header = DataOf(file, *chunk);
+  const std::optional<std::vector<std::uint8_t>> header = DataOf(file, *chunk, 8);
   if (!header) return;
   bool animated = false;
   for (; chunk && chunk->Type != "IDAT"; chunk = ChunkAt(file, chunk->End())) {
@@ -66,7 +68,7 @@ BrowserPng::BrowserPng(const ByteSource& file) : file_(file) {
   // The first frame's control, which must cover the picture, then its data.
   while (chunk && chunk->Type != "fcTL") chunk = ChunkAt(file, chunk->End());
   if (!chunk || chunk->Length < 26) return;
-  const std::optional<std::vector<std::uint8_t>> control = DataOf(file, *chunk);
+  const std::optional<std::vector<std::uint8_t>> control = DataOf(file, *chunk, 20);
   if (!control || BigEndian(control->data() + 4) != BigEndian(header->data()) ||
       BigEndian(control->data() + 8) != BigEndian(header->data() + 4) || BigEndian(control->data() + 12) != 0 ||
       BigEndian(control->data() + 16) != 0) {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "prepare_command/decode/apng.h"
-#include "prepare_command/decode/decode_file.h"
-#include "prepare_command/decode/decoders.h"
+#include "picture_decoders/apng.h"
+#include "picture_decoders/decoders.h"
+#include "picture_decoders/sequential_reader.h"
 
 namespace {
 
@@ -108,5 +108,5 @@ void DecodePng(const ByteSource& file, std::size_t maxPixels, PictureRows& rows)
   png_destroy_read_struct(&job.Png, &job.Info, nullptr);
   job.File.RaiseAnyFailure();
   if (job.TooLarge) CheckPixelBudget(width, height, maxPixels);
-  if (!done) throw DecodeError(DecodeFailure::Corrupt, "PNG: " + job.Failure);
+  if (!done) throw PictureError(PictureFailure::Corrupt, "PNG: " + job.Failure);
 }

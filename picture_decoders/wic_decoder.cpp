@@ -11,10 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "prepare_command/decode/apng.h"
-#include "prepare_command/decode/decode_file.h"
-#include "prepare_command/decode/decoders.h"
-#include "prepare_command/decode/orientation.h"
+#include "picture_decoders/apng.h"
+#include "picture_decoders/decoders.h"
+#include "picture_decoders/orientation.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ std::string Hex(HRESULT result) {
 
 void Check(HRESULT result, const char* format, const char* step) {
   if (FAILED(result)) {
-    throw DecodeError(DecodeFailure::Corrupt, std::string(format) + ": " + step + " failed (" + Hex(result) + ")");
+    throw PictureError(PictureFailure::Corrupt, std::string(format) + ": " + step + " failed (" + Hex(result) + ")");
   }
 }
 
@@ -42,7 +41,7 @@ class ComSession {
  public:
   ComSession() : Result(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {
     if (FAILED(Result) && Result != RPC_E_CHANGED_MODE) {
-      throw DecodeError(DecodeFailure::Unsupported, "COM cannot start (" + Hex(Result) + ")");
+      throw PictureError(PictureFailure::Unsupported, "COM cannot start (" + Hex(Result) + ")");
     }
   }
   ~ComSession() {
@@ -94,11 +93,11 @@ enum class Layout { AsStored, Oriented };
 void DecodeWithWic(const ByteSource& source, const char* format, std::size_t maxPixels, Layout layout,
                    PictureRows& rows) {
   if (source.Size() > std::numeric_limits<DWORD>::max()) {
-    throw DecodeError(DecodeFailure::TooLarge, std::string(format) + ": the file is larger than 4 GiB");
+    throw PictureError(PictureFailure::TooLarge, std::string(format) + ": the file is larger than 4 GiB");
   }
   std::vector<std::uint8_t> bytes(source.Size());
   if (source.Read(0, bytes) != bytes.size()) {
-    throw DecodeError(DecodeFailure::Corrupt, std::string(format) + ": the file ends early");
+    throw PictureError(PictureFailure::Corrupt, std::string(format) + ": the file ends early");
   }
   const std::span<const std::uint8_t> file(bytes);
   const ComSession session;
@@ -106,7 +105,7 @@ void DecodeWithWic(const ByteSource& source, const char* format, std::size_t max
   const HRESULT created = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
                                            IID_IWICImagingFactory, reinterpret_cast<void**>(&rawFactory));
   if (FAILED(created)) {
-    throw DecodeError(DecodeFailure::Unsupported, "the Windows Imaging Component is missing (" + Hex(created) + ")");
+    throw PictureError(PictureFailure::Unsupported, "the Windows Imaging Component is missing (" + Hex(created) + ")");
   }
   const Com<IWICImagingFactory> factory(rawFactory);
 
@@ -121,7 +120,7 @@ void DecodeWithWic(const ByteSource& source, const char* format, std::size_t max
   const HRESULT opened =
       factory->CreateDecoderFromStream(stream.get(), nullptr, WICDecodeMetadataCacheOnDemand, &rawDecoder);
   if (opened == WINCODEC_ERR_COMPONENTNOTFOUND) {
-    throw DecodeError(DecodeFailure::Unsupported, std::string(format) + ": this system has no decoder for it");
+    throw PictureError(PictureFailure::Unsupported, std::string(format) + ": this system has no decoder for it");
   }
   Check(opened, format, "opening the picture");
   const Com<IWICBitmapDecoder> decoder(rawDecoder);

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "prepare_command/decode/decode_file.h"
-#include "prepare_command/decode/decoders.h"
+#include "picture_decoders/decoders.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ bool DecodedInBands(const WebPBitstreamFeatures& features) { return features.for
 // the whole picture.
 constexpr std::size_t BandOverlap = 2;
 
-[[noreturn]] void Fail(DecodeFailure kind, const std::string& detail) { throw DecodeError(kind, "WebP: " + detail); }
+[[noreturn]] void Fail(PictureFailure kind, const std::string& detail) { throw PictureError(kind, "WebP: " + detail); }
 
 struct DecoderDeleter {
   void operator()(WebPIDecoder* decoder) const { WebPIDelete(decoder); }
@@ -45,7 +44,7 @@ void DecodeBand(const ByteSource& data, PictureSize size, std::size_t top, std::
   const std::size_t stride = size.Width * 4;
   std::vector<std::uint8_t> band(stride * (end - first));
   WebPDecoderConfig config;
-  if (!WebPInitDecoderConfig(&config)) Fail(DecodeFailure::Unsupported, "libwebp is not the one built against");
+  if (!WebPInitDecoderConfig(&config)) Fail(PictureFailure::Unsupported, "libwebp is not the one built against");
   if (end - first < size.Height) {
     config.options.use_cropping = 1;
     config.options.crop_top = static_cast<int>(first);
@@ -67,7 +66,7 @@ void DecodeBand(const ByteSource& data, PictureSize size, std::size_t top, std::
     block.resize(64 * 1024);
     block.resize(data.Read(read, block));
     read += block.size();
-    if (block.empty()) Fail(DecodeFailure::Corrupt, "the file ends inside the picture data");
+    if (block.empty()) Fail(PictureFailure::Corrupt, "the file ends inside the picture data");
     status = WebPIAppend(decoder.get(), block.data(), block.size());
     int decoded = 0;
     if (WebPIDecGetRGB(decoder.get(), &decoded, nullptr, nullptr, nullptr) == nullptr) decoded = 0;
@@ -77,7 +76,7 @@ void DecodeBand(const ByteSource& data, PictureSize size, std::size_t top, std::
     }
   }
   if ((status != VP8_STATUS_OK && status != VP8_STATUS_SUSPENDED) || handedOver < bottom) {
-    Fail(DecodeFailure::Corrupt, "the picture data cannot be decoded");
+    Fail(PictureFailure::Corrupt, "the picture data cannot be decoded");
   }
 }
 
@@ -100,25 +99,25 @@ void CheckBudget(const WebPBitstreamFeatures& features, std::size_t maxPixels) {
 // browsers. The container is read whole; the frame is decoded as any picture.
 void DecodeFirstFrame(const ByteSource& file, std::size_t maxPixels, PictureRows& rows) {
   std::vector<std::uint8_t> bytes(file.Size());
-  if (file.Read(0, bytes) != bytes.size()) Fail(DecodeFailure::Corrupt, "the file ends early");
+  if (file.Read(0, bytes) != bytes.size()) Fail(PictureFailure::Corrupt, "the file ends early");
   const WebPData data{bytes.data(), bytes.size()};
   const std::unique_ptr<WebPDemuxer, decltype(&WebPDemuxDelete)> demuxer(WebPDemux(&data), WebPDemuxDelete);
-  if (!demuxer) Fail(DecodeFailure::Corrupt, "the animation cannot be read");
+  if (!demuxer) Fail(PictureFailure::Corrupt, "the animation cannot be read");
   const PictureSize canvas{WebPDemuxGetI(demuxer.get(), WEBP_FF_CANVAS_WIDTH),
                            WebPDemuxGetI(demuxer.get(), WEBP_FF_CANVAS_HEIGHT)};
   CheckPixelBudget(canvas.Width, canvas.Height, maxPixels);
   WebPIterator frame;
-  if (!WebPDemuxGetFrame(demuxer.get(), 1, &frame)) Fail(DecodeFailure::Corrupt, "the animation has no frame");
+  if (!WebPDemuxGetFrame(demuxer.get(), 1, &frame)) Fail(PictureFailure::Corrupt, "the animation has no frame");
   const std::unique_ptr<WebPIterator, decltype(&WebPDemuxReleaseIterator)> release(&frame, WebPDemuxReleaseIterator);
   WebPBitstreamFeatures features{};
   if (WebPGetFeatures(frame.fragment.bytes, frame.fragment.size, &features) != VP8_STATUS_OK) {
-    Fail(DecodeFailure::Corrupt, "unreadable frame");
+    Fail(PictureFailure::Corrupt, "unreadable frame");
   }
   CheckBudget(features, maxPixels);
   const PictureSize at{static_cast<std::size_t>(frame.x_offset), static_cast<std::size_t>(frame.y_offset)};
   if (at.Width + static_cast<std::size_t>(features.width) > canvas.Width ||
       at.Height + static_cast<std::size_t>(features.height) > canvas.Height) {
-    Fail(DecodeFailure::Corrupt, "the first frame reaches past the canvas");
+    Fail(PictureFailure::Corrupt, "the first frame reaches past the canvas");
   }
   rows.Start(canvas, 1);
   DecodeRows(MemoryBytes({frame.fragment.bytes, frame.fragment.size}), features, at, rows);
@@ -131,9 +130,13 @@ void DecodeWebp(const ByteSource& file, std::size_t maxPixels, PictureRows& rows
   header.resize(file.Read(0, header));
   WebPBitstreamFeatures features{};
   if (WebPGetFeatures(header.data(), header.size(), &features) != VP8_STATUS_OK) {
-    Fail(DecodeFailure::Corrupt, "unreadable header");
+    Fail(PictureFailure::Corrupt, "unreadable header");
   }
-  if (features.has_animation) return DecodeFirstFrame(file, maxPixels, rows);
+  // An animation's features give its canvas, checked before the file is read whole.
+  if (features.has_animation) {
+    CheckPixelBudget(static_cast<std::size_t>(features.width), static_cast<std::size_t>(features.height), maxPixels);
+    return DecodeFirstFrame(file, maxPixels, rows);
+  }
   CheckBudget(features, maxPixels);
   rows.Start({static_cast<std::size_t>(features.width), static_cast<std::size_t>(features.height)}, 1);
   DecodeRows(file, features, {0, 0}, rows);

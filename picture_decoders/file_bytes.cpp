@@ -1,4 +1,4 @@
-#include "prepare_command/decode/file_bytes.h"
+#include "picture_decoders/file_bytes.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "prepare_command/decode/orientation.h"
+#include "picture_decoders/orientation.h"
 
 #include <cstring>
 #include <optional>

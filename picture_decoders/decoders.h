@@ -1,0 +1,15 @@
+#pragma once
+// The format decoders behind DecodePictureFile. Each raises PictureError
+// and checks the size its header gives with CheckPixelBudget before it
+// sizes anything from it.
+#include <cstddef>
+
+#include "prepare/byte_source.h"
+#include "prepare/options.h"
+#include "prepare/picture_error.h"
+#include "prepare/picture_rows.h"
+
+void DecodePng(const ByteSource& file, std::size_t maxPixels, PictureRows& rows);
+void DecodeJpeg(const ByteSource& file, const PrepareOptions& options, std::size_t maxPixels, PictureRows& rows);
+void DecodeGif(const ByteSource& file, std::size_t maxPixels, PictureRows& rows);
+void DecodeWebp(const ByteSource& file, std::size_t maxPixels, PictureRows& rows);
