@@ -3,9 +3,9 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <random>
+#include <string>
 #include <string_view>
 
 #include "platform/console_texts.h"
@@ -115,8 +115,9 @@ void CheckWritable(const std::filesystem::path& name) {
 HANDLE CreateBeside(const std::filesystem::path& target, std::filesystem::path& temporary) {
   std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    wchar_t suffix[16];
-    std::swprintf(suffix, 16, L".%08x", static_cast<unsigned>(random()));
+    const unsigned value = random();
+    std::wstring suffix = L".";
+    for (int shift = 28; shift >= 0; shift -= 4) suffix += L"0123456789abcdef"[(value >> shift) & 15];
     temporary = target.native() + suffix;
     const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
