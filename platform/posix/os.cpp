@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string_view>
+#include <system_error>
 
 #include "platform/console_texts.h"
 #include "platform/failures.h"
@@ -39,14 +39,11 @@ std::string FollowLinks(std::string name) {
   for (int hops = 0; hops < 40; ++hops) {
     struct stat status {};
     if (lstat(name.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return name;
-    char target[PATH_MAX];
-    const ssize_t length = readlink(name.c_str(), target, sizeof target);
-    if (length < 0) RaiseInOutError();
-    if (static_cast<std::size_t>(length) >= sizeof target) RaiseInOutError(ENAMETOOLONG);
-    const std::string_view link(target, static_cast<std::size_t>(length));
+    std::error_code error;
+    const std::string link = std::filesystem::read_symlink(name, error).string();
+    if (error) RaiseInOutError(error.value());
     const std::size_t slash = name.rfind('/');
-    name = link.starts_with('/') || slash == std::string::npos ? std::string(link)
-                                                               : name.substr(0, slash + 1) + std::string(link);
+    name = link.starts_with('/') || slash == std::string::npos ? link : name.substr(0, slash + 1) + link;
   }
   RaiseInOutError(ELOOP);
 }
