@@ -119,10 +119,13 @@ OsOutput OsCreateOutput(const std::string& name) {
   if (fd < 0) RaiseInOutError();
   OsFileIdentity made;
   try {
-    // The replaced file's permissions; ownership and the set-id bits stay
-    // with the old file. Where the file system keeps no modes, the new
+    // The replaced file's owner and permissions, as far as this process may
+    // give them (the set-id bits stay with the old file); otherwise the new
     // file keeps what it has.
-    if (exists) static_cast<void>(fchmod(fd, existing.st_mode & 0777));
+    if (exists) {
+      static_cast<void>(fchown(fd, existing.st_uid, existing.st_gid) == 0);
+      static_cast<void>(fchmod(fd, existing.st_mode & 0777) == 0);
+    }
     made = Identify(fd);
   } catch (const Exception&) {
     close(fd);

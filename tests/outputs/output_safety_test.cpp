@@ -249,4 +249,21 @@ const PlaceCase PlaceCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, WrittenOutput, testing::Combine(testing::ValuesIn(PlaceCases), AllTools),
                          CaseName<PlaceCase>);
 
+// Run by root, as a build under sudo is, a replaced file keeps its owner.
+TEST(OutputOwner, StaysWithTheReplacedFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+  for (const Tool tool : {Tool::Talvorin, Tool::Prepare, Tool::View, Tool::Font}) {
+    const TempFolder folder;
+    WriteInput(tool, folder);
+    OldOutput(folder, InputOf(tool));
+    ASSERT_EQ(chown((folder / "p.c").c_str(), 65534, 65534), 0);
+    EXPECT_EQ(RunTool(tool, folder, {}).ExitStatus, 0) << ToolName(tool);
+    struct stat status {};
+    ASSERT_EQ(stat((folder / "p.c").c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u) << ToolName(tool);
+    EXPECT_EQ(status.st_gid, 65534u) << ToolName(tool);
+    EXPECT_NE(folder.Read("p.c"), "old text") << ToolName(tool);
+  }
+}
+
 }  // namespace
