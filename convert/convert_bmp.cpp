@@ -77,8 +77,8 @@ bool ConvertBmp() {
     CloseFile(OutputFile);
   } catch (...) {
     bitmap = TBitmap{};
-    // A failed run leaves no empty or partial output behind, where a build
-    // would take it for a converted image.
+    // A failed run leaves the previous output as it was, and no part of
+    // this one, which a build would take for a converted image.
     Discard(OutputFile);
     throw;
   }

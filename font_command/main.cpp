@@ -1,10 +1,7 @@
 #include <signal.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +12,10 @@
 #include "font_command/run.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
+#include "platform/failures.h"
 #include "platform/file_names.h"
+#include "platform/text_file.h"
+#include "platform/write_reasons.h"
 
 namespace {
 
@@ -32,44 +32,20 @@ std::vector<std::uint8_t> ReadFile(const std::string& name) {
   return bytes;
 }
 
-// Writes the header through a temporary file beside it, renamed over the
-// name at the end, so a failure leaves nothing behind and an old header
-// stays whole. Never writes over an input or over anything but a regular
-// file.
+// Writes the header by the rule of every command's output, or says why not.
 std::optional<std::string> WriteHeader(const FontOutcome& outcome) {
   const std::string& name = outcome.OutputName;
-  for (const std::string& input : outcome.Inputs) {
-    if (SameFile(input, name)) return name + ": would write over an input";
-  }
-  std::error_code error;
-  if (std::filesystem::exists(name, error) && !IsRegularFile(name)) {
-    return name + ": exists and is not a regular file, so it is not written over";
-  }
-  std::string temporary = name + ".XXXXXX";
-  const int descriptor = mkstemp(temporary.data());
-  if (descriptor < 0) return name + ": cannot write (" + std::strerror(errno) + ")";
-  const char* text = outcome.Header.data();
-  std::size_t left = outcome.Header.size();
-  bool written = true;
-  while (left > 0 && written) {
-    const ssize_t count = write(descriptor, text, left);
-    if (count < 0 && errno == EINTR) continue;
-    written = count > 0;
-    if (written) {
-      text += count;
-      left -= static_cast<std::size_t>(count);
+  try {
+    WriteOutputFile(name, outcome.Inputs, outcome.Header);
+  } catch (const EInOutError& failure) {
+    switch (failure.Error().Fault) {
+      case TFileFault::IsTheInput:
+        return name + ": would write over an input";
+      case TFileFault::NotAFile:
+        return name + ": exists and is not a regular file, so it is not written over";
+      default:
+        return name + ": cannot write (" + WriteFailureReason(MessageTexts{}, failure.Error()) + ")";
     }
-  }
-  const int number = errno;
-  // Readable like any file the user makes, not only by the owner.
-  const mode_t mask = umask(0);
-  umask(mask);
-  written = written && fchmod(descriptor, 0666 & ~mask) == 0;
-  written = close(descriptor) == 0 && written;
-  if (!written || std::rename(temporary.c_str(), name.c_str()) != 0) {
-    const int reason = written ? errno : number;
-    std::remove(temporary.c_str());
-    return name + ": cannot write (" + std::strerror(reason) + ")";
   }
   return std::nullopt;
 }

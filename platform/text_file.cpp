@@ -16,18 +16,34 @@ void Flush(TTextFile& file) {
   OsWrite(file.Handle, pending.data(), pending.size());
 }
 
+// Closes without writing what is pending or putting the file in place,
+// keeping quiet about a failure, as the one before it is the one to report.
+void CloseQuietly(TTextFile& file) {
+  file.Pending.clear();
+  try {
+    if (file.Handle != -1) OsClose(file.Handle);
+  } catch (const Exception&) {
+  }
+  file.Handle = -1;
+}
+
 }  // namespace
 
 void AssignFile(TTextFile& file, std::string name) {
   file.Name = std::move(name);
   file.Handle = -1;
   file.Pending.clear();
+  file.Temporary.clear();
+  file.Target.clear();
   file.Made.reset();
 }
 
 void Rewrite(TTextFile& file) {
-  file.Handle = OsCreateFile(file.Name);
-  file.Made = OsIdentify(file.Handle);
+  const OsOutput output = OsCreateOutput(file.Name);
+  file.Handle = output.Handle;
+  file.Temporary = output.Temporary;
+  file.Target = output.Target;
+  file.Made = output.Made;
   file.Pending.reserve(FlushSize + 2048);
 }
 
@@ -40,17 +56,15 @@ void CloseFile(TTextFile& file) {
   try {
     Flush(file);
   } catch (const Exception&) {
-    // The failed write is the failure to report, not a close after it.
-    try {
-      OsClose(file.Handle);
-    } catch (const Exception&) {
-    }
-    file.Handle = -1;
+    CloseQuietly(file);
     throw;
   }
   const OsHandle handle = file.Handle;
   file.Handle = -1;
   OsClose(handle);
+  if (!file.Made) return;
+  OsReplaceOutput(file.Temporary, file.Target);
+  file.Made.reset();
 }
 
 bool IsOpen(const TTextFile& file) { return file.Handle != -1; }
@@ -59,22 +73,21 @@ void Erase(TTextFile& file) {
   if (!file.Made) return;
   const OsFileIdentity made = *file.Made;
   file.Made.reset();
-  OsRemoveFile(file.Name, made);
+  OsRemoveFile(file.Temporary, made);
 }
 
 void Discard(TTextFile& file) {
-  try {
-    if (IsOpen(file)) CloseFile(file);
-  } catch (const Exception&) {
-  }
+  CloseQuietly(file);
   try {
     Erase(file);
   } catch (const Exception&) {
   }
 }
 
-void WriteOutputFile(const std::string& name, const std::string& input, std::string_view bytes) {
-  if (SameFile(input, name)) throw EInOutError(std::string(Text(TextId::SameAsInput)), {TFileFault::IsTheInput, 0});
+void WriteOutputFile(const std::string& name, const std::vector<std::string>& inputs, std::string_view bytes) {
+  for (const std::string& input : inputs) {
+    if (SameFile(input, name)) throw EInOutError(std::string(Text(TextId::SameAsInput)), {TFileFault::IsTheInput, 0});
+  }
   TTextFile file;
   AssignFile(file, name);
   try {

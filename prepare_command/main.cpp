@@ -39,7 +39,8 @@ FileBytes OpenInput(const std::string& name, const MessageTexts& texts) {
 std::optional<std::string> WriteBmp(const std::string& input, const PrepareOutcome& outcome,
                                     const MessageTexts& texts) {
   try {
-    WriteOutputFile(outcome.OutputName, input, {reinterpret_cast<const char*>(outcome.Bmp.data()), outcome.Bmp.size()});
+    WriteOutputFile(outcome.OutputName, {input},
+                    {reinterpret_cast<const char*>(outcome.Bmp.data()), outcome.Bmp.size()});
   } catch (const EInOutError& failure) {
     return OutputFailure(texts, outcome.OutputName, failure.Error());
   }

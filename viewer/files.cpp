@@ -32,7 +32,7 @@ bool NameExists(const std::string& name) {
 
 void WriteOutputOf(const std::string& input, const std::string& name, const std::string& bytes) {
   try {
-    WriteOutputFile(name, input, bytes);
+    WriteOutputFile(name, {input}, bytes);
   } catch (const EInOutError& failure) {
     throw OutputError(name, failure.Error());
   }

@@ -10,17 +10,29 @@
 #include "platform/os_types.h"
 
 // Output files and standard output. Every failure raises EInOutError with
-// the message for the system's error number. OsCreateFile refuses anything
-// but a regular file in the name's place (NotAFile, as access denied).
-OsHandle OsCreateFile(const std::string& name);
+// the message for the system's error number.
+OsHandle OsStandardOutput();
 void OsWrite(OsHandle file, const char* data, std::size_t count);
 void OsClose(OsHandle file);
-OsHandle OsStandardOutput();
 
-OsFileIdentity OsIdentify(OsHandle file);
+// An output is written into a temporary file beside the file it replaces,
+// and moved over it once complete, so that a failed run leaves the
+// previous output as it was.
+struct OsOutput {
+  OsHandle Handle = -1;
+  std::filesystem::path Temporary, Target;
+  OsFileIdentity Made;
+};
+// Refuses anything but a regular file in the name's place (NotAFile, as
+// access denied) and a file that may not be written. A symbolic link stays:
+// the file it leads to is the target. The temporary has the target's
+// permissions, or those a new file gets.
+OsOutput OsCreateOutput(const std::string& name);
+// Moves the temporary over its target.
+void OsReplaceOutput(const std::filesystem::path& temporary, const std::filesystem::path& target);
 // Removes the named file, but only while the name itself (not a link to it)
 // is still that regular file; raises EInOutError when the removal fails.
-void OsRemoveFile(const std::string& name, const OsFileIdentity& identity);
+void OsRemoveFile(const std::filesystem::path& name, const OsFileIdentity& identity);
 
 // Input files: opened for reading without sharing (EFOpenError when that
 // fails); a read that fails or falls short raises EReadError.

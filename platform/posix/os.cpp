@@ -6,8 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string_view>
+#include <system_error>
 
 #include "platform/console_texts.h"
 #include "platform/failures.h"
@@ -24,10 +27,56 @@ namespace {
   throw EInOutError(FileErrorMessage(5), {TFileFault::NotAFile, 0}, where);
 }
 
-// True when the name leads to something that exists and is no regular file.
-bool NamesOtherThanAFile(const std::string& name) {
+OsFileIdentity Identify(int fd) {
   struct stat status {};
-  return stat(name.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+  if (fstat(fd, &status) != 0) RaiseInOutError();
+  return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+// The name with its symbolic links followed to the name they end at, which
+// need not exist yet; a link's relative target counts from the link's folder.
+std::string FollowLinks(std::string name) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat status {};
+    if (lstat(name.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return name;
+    std::error_code error;
+    const std::string link = std::filesystem::read_symlink(name, error).string();
+    if (error) RaiseInOutError(error.value());
+    const std::size_t slash = name.rfind('/');
+    name = link.starts_with('/') || slash == std::string::npos ? link : name.substr(0, slash + 1) + link;
+  }
+  RaiseInOutError(ELOOP);
+}
+
+// Whether the name's file may be written, asked the way writing it in place
+// would ask, so that a read-only file stays refused though the folder would
+// let it be replaced. Non-blocking, so that a FIFO put there meanwhile fails
+// instead of hanging.
+void CheckWritable(const std::string& name) {
+  const int fd = open(name.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) RaiseInOutError();
+  struct stat status {};
+  const bool regular = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  close(fd);
+  if (!regular) RaiseNotAFile();
+}
+
+// A new file beside the target, under a name of its own: the target's name
+// (shortened, so that the name stays within the system's limit) and a
+// random suffix.
+int CreateBeside(const std::string& target, std::string& temporary) {
+  const std::size_t slash = target.rfind('/');
+  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  const std::string stem = target.substr(0, start + std::min<std::size_t>(target.size() - start, 200));
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".%08x", static_cast<unsigned>(random()));
+    temporary = stem + suffix;
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
 // The code set of a locale name such as ja_JP.SJIS@user: after the ".",
@@ -58,25 +107,36 @@ bool LocaleNamesShiftJis() {
 
 }  // namespace
 
-OsHandle OsCreateFile(const std::string& name) {
-  // Only a regular file may take the output: a folder, FIFO or device in
-  // its place is refused before it is opened, and again once it is open in
-  // case it was put there meanwhile. Non-blocking, so that such a FIFO
-  // without a reader fails instead of hanging.
-  if (NamesOtherThanAFile(name)) RaiseNotAFile();
-  const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666);
+OsOutput OsCreateOutput(const std::string& name) {
+  const std::string target = FollowLinks(name);
+  struct stat existing {};
+  const bool exists = stat(target.c_str(), &existing) == 0;
+  if (!exists && errno != ENOENT) RaiseInOutError();
+  if (exists && !S_ISREG(existing.st_mode)) RaiseNotAFile();
+  if (exists) CheckWritable(target);
+  std::string temporary;
+  const int fd = CreateBeside(target, temporary);
   if (fd < 0) RaiseInOutError();
-  struct stat status {};
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+  OsFileIdentity made;
+  try {
+    // The replaced file's owner and permissions, as far as this process may
+    // give them (the set-id bits stay with the old file); otherwise the new
+    // file keeps what it has.
+    if (exists) {
+      static_cast<void>(fchown(fd, existing.st_uid, existing.st_gid) == 0);
+      static_cast<void>(fchmod(fd, existing.st_mode & 0777) == 0);
+    }
+    made = Identify(fd);
+  } catch (const Exception&) {
     close(fd);
-    RaiseNotAFile();
+    unlink(temporary.c_str());
+    throw;
   }
-  if (fcntl(fd, F_SETFL, 0) != 0) {
-    const int error = errno;
-    close(fd);
-    RaiseInOutError(error);
-  }
-  return fd;
+  return {.Handle = fd, .Temporary = temporary, .Target = target, .Made = made};
+}
+
+void OsReplaceOutput(const std::filesystem::path& temporary, const std::filesystem::path& target) {
+  if (rename(temporary.c_str(), target.c_str()) != 0) RaiseInOutError();
 }
 
 void OsWrite(OsHandle file, const char* data, std::size_t count) {
@@ -97,13 +157,7 @@ void OsClose(OsHandle file) {
 
 OsHandle OsStandardOutput() { return STDOUT_FILENO; }
 
-OsFileIdentity OsIdentify(OsHandle file) {
-  struct stat status {};
-  if (fstat(static_cast<int>(file), &status) != 0) RaiseInOutError();
-  return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
-}
-
-void OsRemoveFile(const std::string& name, const OsFileIdentity& identity) {
+void OsRemoveFile(const std::filesystem::path& name, const OsFileIdentity& identity) {
   struct stat status {};
   if (lstat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode) ||
       static_cast<std::uint64_t>(status.st_dev) != identity.Device ||

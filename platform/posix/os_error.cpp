@@ -5,48 +5,41 @@
 #include "platform/console_texts.h"
 #include "platform/failures.h"
 
-std::string OsErrorMessage(int error) {
-  switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-    case ENAMETOOLONG:
-      return FileErrorMessage(3);
-    case EMFILE:
-    case ENFILE:
-      return FileErrorMessage(4);
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case ETXTBSY:
-      return FileErrorMessage(5);
-    default:
-      return FormatText(TextId::IoError, {std::to_string(error)});
+namespace {
+
+// What an errno means: the Windows error whose message it takes (0: none,
+// the message is "I/O ｴﾗｰ (n)" with the errno itself), and what it means
+// for a file being written.
+struct TErrnoMeaning {
+  int Errno;
+  int WindowsError;
+  TFileFault Fault;
+};
+
+constexpr TErrnoMeaning Meanings[] = {
+    // Creating a file fails so only when a folder on its path is missing.
+    {ENOENT, 3, TFileFault::MissingFolder}, {ENOTDIR, 3, TFileFault::MissingFolder},
+    {ENAMETOOLONG, 3, TFileFault::BadName}, {EMFILE, 4, TFileFault::Other},
+    {ENFILE, 4, TFileFault::Other},         {EACCES, 5, TFileFault::AccessDenied},
+    {EPERM, 5, TFileFault::AccessDenied},   {EROFS, 5, TFileFault::AccessDenied},
+    {EISDIR, 5, TFileFault::AccessDenied},  {ETXTBSY, 5, TFileFault::AccessDenied},
+    {ENOSPC, 0, TFileFault::NoSpace},       {EDQUOT, 0, TFileFault::NoSpace},
+    {EFBIG, 0, TFileFault::TooLarge},
+};
+
+TErrnoMeaning MeaningOf(int error) {
+  for (const TErrnoMeaning& meaning : Meanings) {
+    if (meaning.Errno == error) return meaning;
   }
+  return {error, 0, TFileFault::Other};
 }
 
-TFileFault OsFileFault(int error) {
-  switch (error) {
-    // Creating a file fails so only when a folder on its path is missing.
-    case ENOENT:
-    case ENOTDIR:
-      return TFileFault::MissingFolder;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY:
-      return TFileFault::AccessDenied;
-    case EISDIR:
-      return TFileFault::NotAFile;
-    case ENOSPC:
-    case EDQUOT:
-      return TFileFault::NoSpace;
-    case EFBIG:
-      return TFileFault::TooLarge;
-    case ENAMETOOLONG:
-    case EILSEQ:
-      return TFileFault::BadName;
-    default:
-      return TFileFault::Other;
-  }
+}  // namespace
+
+std::string OsErrorMessage(int error) {
+  const TErrnoMeaning meaning = MeaningOf(error);
+  if (meaning.WindowsError != 0) return FileErrorMessage(meaning.WindowsError);
+  return FormatText(TextId::IoError, {std::to_string(error)});
 }
+
+TFileFault OsFileFault(int error) { return MeaningOf(error).Fault; }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <random>
+#include <string>
 #include <string_view>
 
 #include "platform/console_texts.h"
@@ -70,6 +72,60 @@ std::optional<bool> InDeviceNamespace(const std::string& name) {
 
 constexpr DWORD NotAFileAttributes = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE;
 
+bool NamesNoDiskFile(const std::filesystem::path& name) {
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & NotAFileAttributes) != 0;
+}
+
+OsFileIdentity Identify(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION identity{};
+  if (!GetFileInformationByHandle(file, &identity)) RaiseInOutError(GetLastError());
+  return {identity.dwVolumeSerialNumber, std::uint64_t{identity.nFileIndexHigh} << 32 | identity.nFileIndexLow};
+}
+
+// The file a symbolic link leads to, or the name itself when it is no link
+// or leads nowhere yet.
+std::filesystem::path FollowLinks(const std::filesystem::path& name) {
+  const DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return name;
+  const HANDLE file = CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return name;
+  std::wstring target(32768, L'\0');
+  const DWORD length =
+      GetFinalPathNameByHandleW(file, target.data(), static_cast<DWORD>(target.size()), FILE_NAME_NORMALIZED);
+  CloseHandle(file);
+  if (length == 0 || length >= target.size()) return name;
+  target.resize(length);
+  return target;
+}
+
+// Whether the file may be written, asked the way writing it in place would
+// ask, so that a read-only file stays refused.
+void CheckWritable(const std::filesystem::path& name) {
+  const HANDLE file =
+      CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) RaiseInOutError(GetLastError());
+  const bool disk = GetFileType(file) == FILE_TYPE_DISK;
+  CloseHandle(file);
+  if (!disk) RaiseNotAFile();
+}
+
+// A new file beside the target, under the target's name and a random suffix.
+HANDLE CreateBeside(const std::filesystem::path& target, std::filesystem::path& temporary) {
+  std::random_device random;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const unsigned value = random();
+    std::wstring suffix = L".";
+    for (int shift = 28; shift >= 0; shift -= 4) suffix += L"0123456789abcdef"[(value >> shift) & 15];
+    temporary = target.native() + suffix;
+    const HANDLE file = CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
 }  // namespace
 
 // A device name, or one without ordinary file attributes, is no disk file.
@@ -79,22 +135,29 @@ bool OsIsRegularFile(const std::string& name) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & NotAFileAttributes) == 0;
 }
 
-OsHandle OsCreateFile(const std::string& name) {
-  // Only a disk file may take the output: a folder or device in its place
-  // is refused before it is opened, and again once it is open.
-  const DWORD attributes = GetFileAttributesA(name.c_str());
-  if (InDeviceNamespace(name).value_or(false) ||
-      (attributes != INVALID_FILE_ATTRIBUTES && (attributes & NotAFileAttributes) != 0)) {
-    RaiseNotAFile();
-  }
-  const HANDLE file =
-      CreateFileA(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+OsOutput OsCreateOutput(const std::string& name) {
+  // Only a disk file may be replaced: a folder or device in its place is
+  // refused.
+  if (InDeviceNamespace(name).value_or(false) || NamesNoDiskFile(OsFileSystemPath(name))) RaiseNotAFile();
+  const std::filesystem::path target = FollowLinks(OsFileSystemPath(name));
+  if (NamesNoDiskFile(target)) RaiseNotAFile();
+  if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) CheckWritable(target);
+  std::filesystem::path temporary;
+  const HANDLE file = CreateBeside(target, temporary);
   if (file == INVALID_HANDLE_VALUE) RaiseInOutError(GetLastError());
-  if (GetFileType(file) != FILE_TYPE_DISK) {
+  OsFileIdentity made;
+  try {
+    made = Identify(file);
+  } catch (const Exception&) {
     CloseHandle(file);
-    RaiseNotAFile();
+    DeleteFileW(temporary.c_str());
+    throw;
   }
-  return AsOsHandle(file);
+  return {.Handle = AsOsHandle(file), .Temporary = temporary, .Target = target, .Made = made};
+}
+
+void OsReplaceOutput(const std::filesystem::path& temporary, const std::filesystem::path& target) {
+  if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) RaiseInOutError(GetLastError());
 }
 
 void OsWrite(OsHandle file, const char* data, std::size_t count) {
@@ -114,20 +177,12 @@ void OsClose(OsHandle file) {
 
 OsHandle OsStandardOutput() { return AsOsHandle(GetStdHandle(STD_OUTPUT_HANDLE)); }
 
-OsFileIdentity OsIdentify(OsHandle file) {
-  // A device (CON, NUL) has no identity, and is never removed.
-  BY_HANDLE_FILE_INFORMATION identity{};
-  if (GetFileType(AsHandle(file)) != FILE_TYPE_DISK) return {};
-  if (!GetFileInformationByHandle(AsHandle(file), &identity)) RaiseInOutError(GetLastError());
-  return {identity.dwVolumeSerialNumber, std::uint64_t{identity.nFileIndexHigh} << 32 | identity.nFileIndexLow};
-}
-
-void OsRemoveFile(const std::string& name, const OsFileIdentity& identity) {
+void OsRemoveFile(const std::filesystem::path& name, const OsFileIdentity& identity) {
   if (identity.Index == 0) return;
   // The name itself, not what a link points to, and checked on the open
   // handle that removes it.
   const HANDLE file =
-      CreateFileA(name.c_str(), DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      CreateFileW(name.c_str(), DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                   nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return;
   BY_HANDLE_FILE_INFORMATION found{};

@@ -147,14 +147,14 @@ INSTANTIATE_TEST_SUITE_P(
                        ConvertedCheckerboard("p.bmp", "p.c"),
                        0,
                        {{"p.bmp", Checkerboard}, {"p.c", CheckerboardC}}},
-        // The run emptied it: it goes, rather than stay empty and look converted.
-        ConversionCase{"FailedCheckRemovesAnOldOutput",
+        // A failure after the output was begun leaves the old one as it was.
+        ConversionCase{"FailedCheckLeavesAnOldOutput",
                        {{"big.bmp", TrueColour}, {"big.c", "old text"}},
                        {"big.bmp"},
                        ReportLines("big.bmp", "big.c", "通常,1行640バイト,16進,モノマップモード", 640, 480) +
                            FailureReport("Exception", "2色のBMPではありません"),
                        1,
-                       {{"big.bmp", TrueColour}}},
+                       {{"big.bmp", TrueColour}, {"big.c", "old text"}}},
         ConversionCase{"FailedLoadLeavesAnOldOutput",
                        {{"t.bmp", Text14}, {"t.c", "old text"}},
                        {"t.bmp"},

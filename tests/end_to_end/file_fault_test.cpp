@@ -135,27 +135,31 @@ TEST(FileSizeLimitTest, FailedWriteIsReported) {
 }
 
 // Standard output that fills up part way, as a log on a full disk: a run
-// that fails before its output is complete removes it, one that fails only
-// on the summary line keeps the complete file.
-TEST(ConsoleFailureTest, RemovesOnlyAnIncompleteOutput) {
+// that fails before its output is complete leaves the previous one, one
+// that fails only on the summary line keeps the complete new file.
+TEST(ConsoleFailureTest, ReplacesTheOutputOnlyWhenComplete) {
   if (TestingWindowsBuild()) GTEST_SKIP() << "POSIX resource limits";
   const std::string report = ReportLines("p.bmp", "p.c", "通常,1行10バイト,16進,モノマップモード", 10, 9);
-  for (const auto& [console, kept] : {std::pair{Banner(), false}, std::pair{Banner() + report, true}}) {
+  for (const auto& [console, output] :
+       {std::pair{Banner(), std::string("old text")}, std::pair{Banner() + report, CheckerboardC}}) {
     const TempFolder folder;
     folder.Write("p.bmp", Checkerboard);
+    folder.Write("p.c", "old text");
     folder.Write("log", "");
     const RunResult run = RunTalvorin({"p.bmp"}, folder.Path(),
                                       {.StdoutFile = folder / "log", .FileSizeLimit = long(console.size()) + 5});
     EXPECT_EQ(run.ExitStatus, 1);
     EXPECT_EQ(run.Signal, 0);
     EXPECT_TRUE(folder.Read("log").value_or("").starts_with(console));
-    EXPECT_EQ(folder.Read("p.c").has_value(), kept) << console.size();
+    EXPECT_EQ(folder.Files(),
+              (Files{{"p.bmp", Checkerboard}, {"p.c", output}, {"log", folder.Read("log").value_or("")}}))
+        << console.size();
   }
 }
 
-// Removal goes by the name: an output that is a link stays a link, and what
-// it points to is never removed.
-TEST(FailedRunTest, LeavesALinkedOutputInPlace) {
+// A failed run leaves an output that is a link as it was: the link stays,
+// and what it points to keeps its bytes.
+TEST(FailedRunTest, LeavesALinkedOutputAsItWas) {
   if (TestingWindowsBuild()) GTEST_SKIP() << "POSIX symbolic links";
   const TempFolder folder;
   const std::string trueColour = MakeBmp({.BitCount = 24, .Palette = {}});
@@ -166,7 +170,7 @@ TEST(FailedRunTest, LeavesALinkedOutputInPlace) {
   EXPECT_EQ(run.ExitStatus, 1);
   char target[64] = {};
   EXPECT_GT(readlink((folder / "p.c").c_str(), target, sizeof target - 1), 0);
-  EXPECT_EQ(folder.Files(), (Files{{"p.bmp", trueColour}, {"elsewhere.c", ""}}));
+  EXPECT_EQ(folder.Files(), (Files{{"p.bmp", trueColour}, {"elsewhere.c", "old text"}}));
 }
 
 }  // namespace
