@@ -39,7 +39,8 @@ FileBytes OpenInput(const std::string& name, const MessageTexts& texts) {
 std::optional<std::string> WriteBmp(const std::string& input, const PrepareOutcome& outcome,
                                     const MessageTexts& texts) {
   try {
-    WriteOutputFile(outcome.OutputName, input, {reinterpret_cast<const char*>(outcome.Bmp.data()), outcome.Bmp.size()});
+    WriteOutputFile(outcome.OutputName, input,
+                    {reinterpret_cast<const char*>(outcome.File.data()), outcome.File.size()});
   } catch (const EInOutError& failure) {
     return OutputFailure(texts, outcome.OutputName, failure.Error());
   }
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
   };
   try {
     PrepareOutcome outcome = RunPrepare(ProgramArguments(argc, argv), decode, texts);
-    if (outcome.Status == 0 && outcome.Bmp.empty()) {
+    if (outcome.Status == 0 && outcome.File.empty()) {
       WriteLines(stdout, outcome.Messages);
       return std::ferror(stdout) ? 1 : 0;
     }
