@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(outcome.Messages.size() == 1);
   FUZZ_CHECK(outcome.Messages[0].starts_with(outcome.Status == 0 ? outcome.OutputName : "in: "));
   if (outcome.Status != 0) return 0;
-  const std::vector<std::uint8_t>& bmp = outcome.Bmp;
+  const std::vector<std::uint8_t>& bmp = outcome.File;
   FUZZ_CHECK(bmp.size() >= 62 && bmp[0] == 'B' && bmp[1] == 'M');
   const std::uint32_t width = Read32(bmp, 18), height = Read32(bmp, 22);
   FUZZ_CHECK(width >= 1 && width <= 320 && height >= 1 && height <= 240);

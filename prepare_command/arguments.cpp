@@ -2,6 +2,7 @@
 
 #include "command_options/command_line_reader.h"
 #include "command_options/option_messages.h"
+#include "prepare_command/image_header.h"
 #include "prepare_command/option_table.h"
 #include "prepare_command/output_name.h"
 
@@ -33,6 +34,11 @@ PrepareArguments ReadPrepareArguments(std::span<const std::string> arguments, co
   if (result.Output && NamesOtherPictureFormat(*result.Output)) {
     return Refuse(FormatMessage(texts, MessageId::OtherFormatOutput, {*result.Output}));
   }
+  const OutputKind kind = result.Output ? OutputKindOf(*result.Output) : OutputKind::Bmp;
+  if (result.Layout && kind != OutputKind::Header) return Refuse(FormatMessage(texts, MessageId::LayoutNotHeader, {}));
+  if (result.Name && kind == OutputKind::Bmp) return Refuse(FormatMessage(texts, MessageId::NameNotHeader, {}));
+  if (result.Name && !IsArrayName(*result.Name))
+    return Refuse(FormatMessage(texts, MessageId::BadName, {*result.Name}));
   result.Action = PrepareAction::Prepare;
   return result;
 }

@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+#include "prepare/image_layout.h"
 #include "prepare/options.h"
 #include "prepare_command/messages.h"
 
@@ -12,6 +13,9 @@ struct PrepareArguments {
   PrepareAction Action = PrepareAction::Refuse;
   std::string Input;
   std::optional<std::string> Output;  // -o FILE
+  // For a C header: the bytes' layout, and the array's name when given.
+  std::optional<ImageLayout> Layout;
+  std::optional<std::string> Name;
   PrepareOptions Options;
   // Why a command line was refused: one line.
   std::string Refusal;

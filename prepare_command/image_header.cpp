@@ -13,16 +13,6 @@ std::string_view FileNamePart(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-bool EndsWithExtension(std::string_view name, std::string_view extension) {
-  if (name.size() <= extension.size()) return false;
-  const std::string_view end = name.substr(name.size() - extension.size());
-  for (std::size_t i = 0; i < end.size(); ++i) {
-    const char c = end[i] >= 'A' && end[i] <= 'Z' ? static_cast<char>(end[i] - 'A' + 'a') : end[i];
-    if (c != extension[i]) return false;
-  }
-  return true;
-}
-
 const char* LayoutAbout(ImageLayout layout) {
   switch (layout) {
     case ImageLayout::Adafruit:
@@ -36,13 +26,6 @@ const char* LayoutAbout(ImageLayout layout) {
 }
 
 }  // namespace
-
-OutputKind OutputKindOf(std::string_view outputName) {
-  const std::string_view name = FileNamePart(outputName);
-  if (EndsWithExtension(name, ".h")) return OutputKind::Header;
-  if (EndsWithExtension(name, ".xbm")) return OutputKind::Xbm;
-  return OutputKind::Bmp;
-}
 
 bool IsArrayName(std::string_view name) {
   if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;

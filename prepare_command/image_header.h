@@ -5,10 +5,6 @@
 #include "prepare/image_layout.h"
 #include "prepare/picture.h"
 
-// What the output file's name asks for: a BMP, a C header, or an XBM file.
-enum class OutputKind { Bmp, Header, Xbm };
-OutputKind OutputKindOf(std::string_view outputName);
-
 // Whether a name can stand for the array: a C identifier.
 bool IsArrayName(std::string_view name);
 

@@ -36,11 +36,11 @@ FileBytes OpenInput(const std::string& name, const MessageTexts& texts) {
 }
 
 // Writes the BMP, or says why not.
-std::optional<std::string> WriteBmp(const std::string& input, const PrepareOutcome& outcome,
+std::optional<std::string> WriteOutput(const std::string& input, const PrepareOutcome& outcome,
                                     const MessageTexts& texts) {
   try {
     WriteOutputFile(outcome.OutputName, {input},
-                    {reinterpret_cast<const char*>(outcome.Bmp.data()), outcome.Bmp.size()});
+                    {reinterpret_cast<const char*>(outcome.File.data()), outcome.File.size()});
   } catch (const EInOutError& failure) {
     return OutputFailure(texts, outcome.OutputName, failure.Error());
   }
@@ -64,12 +64,12 @@ int main(int argc, char** argv) {
   };
   try {
     PrepareOutcome outcome = RunPrepare(ProgramArguments(argc, argv), decode, texts);
-    if (outcome.Status == 0 && outcome.Bmp.empty()) {
+    if (outcome.Status == 0 && outcome.File.empty()) {
       WriteLines(stdout, outcome.Messages);
       return std::ferror(stdout) ? 1 : 0;
     }
     if (outcome.Status == 0) {
-      if (auto failure = WriteBmp(input, outcome, texts)) {
+      if (auto failure = WriteOutput(input, outcome, texts)) {
         outcome.Messages = {*failure};
         outcome.Status = 1;
       }

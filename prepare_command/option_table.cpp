@@ -17,6 +17,8 @@ constexpr DitherMethod Dithers[] = {DitherMethod::None, DitherMethod::FloydStein
                                     DitherMethod::Ordered};
 constexpr std::string_view BackgroundWords[] = {"white", "black"};
 constexpr std::string_view AutoWord[] = {"auto"};
+constexpr std::string_view LayoutWords[] = {"mmp", "adafruit", "xbm"};
+constexpr ImageLayout Layouts[] = {ImageLayout::Mmp, ImageLayout::Adafruit, ImageLayout::Xbm};
 
 PrepareOptions& Of(PrepareArguments& arguments) { return arguments.Options; }
 
@@ -124,6 +126,19 @@ constexpr PrepareOption Table[] = {
      .Value = OptionValue::Text,
      .Help = Id::HelpOutput,
      .Set = [](PrepareArguments& a, const ReadValue& v) { a.Output = std::string(v.Text); },
+     .Shapes = false},
+    {.Name = "--layout",
+     .Value = OptionValue::Word,
+     .Words = LayoutWords,
+     .Help = Id::HelpLayout,
+     .Refusal = Id::BadLayout,
+     .Set = [](PrepareArguments& a, const ReadValue& v) { a.Layout = Layouts[*v.Word]; },
+     .Default = "mmp",
+     .Shapes = false},
+    {.Name = "--name",
+     .Value = OptionValue::Text,
+     .Help = Id::HelpName,
+     .Set = [](PrepareArguments& a, const ReadValue& v) { a.Name = std::string(v.Text); },
      .Shapes = false},
     {.Name = "--help",
      .Alias = "-h",

@@ -11,3 +11,8 @@ std::string PreparedFileName(std::string_view input);
 // BMP, such as out.png: the command writes BMP only, and a BMP under such a
 // name would mislead whatever opens it.
 bool NamesOtherPictureFormat(std::string_view name);
+
+// What the output's name asks for, by its extension in any letter case: a
+// C header (.h), an XBM file (.xbm), or else a BMP.
+enum class OutputKind { Bmp, Header, Xbm };
+OutputKind OutputKindOf(std::string_view name);

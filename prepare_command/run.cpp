@@ -6,6 +6,7 @@
 #include "command_options/option_messages.h"
 #include "prepare/prepare.h"
 #include "prepare_command/arguments.h"
+#include "prepare_command/image_header.h"
 #include "prepare_command/option_table.h"
 #include "prepare_command/output_name.h"
 
@@ -36,6 +37,24 @@ std::string FailureMessage(const PictureError& error, const std::string& input, 
       break;
   }
   return FormatMessage(texts, id, {input, error.what()});
+}
+
+// The output's bytes for the kind of file its name asks for.
+std::vector<std::uint8_t> OutputFile(const OneBitPicture& picture, const PrepareArguments& command,
+                                     const std::string& outputName) {
+  const std::string name = command.Name ? *command.Name : ArrayNameFrom(outputName);
+  std::string text;
+  switch (OutputKindOf(outputName)) {
+    case OutputKind::Bmp:
+      return OneBitBmpFile(picture);
+    case OutputKind::Header:
+      text = ImageHeaderText(picture, name, command.Layout.value_or(ImageLayout::Mmp));
+      break;
+    case OutputKind::Xbm:
+      text = XbmFile(picture, name);
+      break;
+  }
+  return {text.begin(), text.end()};
 }
 
 PrepareOutcome Failure(std::string message) {
@@ -74,7 +93,7 @@ PrepareOutcome RunPrepare(std::span<const std::string> arguments, const PictureD
     // A decoder that hands over no pixels would make an empty BMP.
     if (!preparation.HasPixels()) CheckHasPixels(0, 0);
     const OneBitPicture prepared = preparation.Finish();
-    outcome.Bmp = OneBitBmpFile(prepared);
+    outcome.File = OutputFile(prepared, command, outcome.OutputName);
     outcome.Messages.push_back(
         FormatMessage(texts, MessageId::Written,
                       {outcome.OutputName, std::to_string(prepared.Width), std::to_string(prepared.Height)}));

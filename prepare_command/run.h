@@ -32,8 +32,9 @@ struct PrepareOutcome {
   // BMP they answer --help or --version and belong on standard output;
   // otherwise they belong on standard error.
   std::vector<std::string> Messages;
-  // The file to write, and where, when the status is 0.
-  std::vector<std::uint8_t> Bmp;
+  // The file to write (a BMP, a C header or an XBM file), and where, when
+  // the status is 0.
+  std::vector<std::uint8_t> File;
   std::string OutputName;
 };
 

@@ -102,7 +102,7 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* Prepare(const char* arguments, int count, con
   Answer answer;
   answer.Number(static_cast<std::size_t>(outcome.Status));
   answer.Lines(outcome.Messages);
-  answer.Bytes(outcome.Bmp);
+  answer.Bytes(outcome.File);
   answer.Text(outcome.OutputName);
   return answer.Release();
 }

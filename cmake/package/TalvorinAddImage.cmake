@@ -4,7 +4,7 @@
 #                    [FLIP_X] [FLIP_Y] [LEVELS black,white|auto]
 #                    [BRIGHTNESS n] [CONTRAST n] [GAMMA g] [THRESHOLD n|auto]
 #                    [DITHER none|floyd-steinberg|atkinson|ordered] [INVERT]
-#                    [BACKGROUND white|black])
+#                    [BACKGROUND white|black] [LAYOUT mmp|adafruit|xbm])
 #
 # Converts the picture with talvorin when <target> is built, and again
 # whenever the picture, the options, talvorin or talvorin-prepare change.
@@ -26,6 +26,13 @@
 #   static const unsigned char logo[] = {
 #   #include "logo.c"
 #   };
+#
+# With LAYOUT, talvorin-prepare writes a C header instead, logo.h (or
+# OUTPUT_NAME with .h), in the bytes' layout: mmp for talvorin_draw,
+# adafruit for Adafruit GFX's drawBitmap, xbm for U8g2's drawXBMP. It
+# declares the array logo with LOGO_WIDTH and LOGO_HEIGHT, in flash on AVR
+# and under SDCC, so a source file takes it in with #include "logo.h".
+# talvorin's switches do not apply to it.
 #
 # Two pictures of one target that would give the same output name (letter
 # case aside) fail at configure time; OUTPUT_NAME tells them apart.
@@ -73,7 +80,7 @@ function(talvorin_add_image target picture)
   set(preparation_switches ${_talvorin_prepare_switches})
   set(preparation_values ${_talvorin_prepare_values})
   cmake_parse_arguments(PARSE_ARGV 2 arg "REVERSE;DECIMAL;NO_HEADER_LINE;${preparation_switches}"
-                        "BYTES_PER_LINE;OUTPUT_NAME;${preparation_values}" "")
+                        "BYTES_PER_LINE;OUTPUT_NAME;LAYOUT;${preparation_values}" "")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "talvorin_add_image: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -107,7 +114,19 @@ function(talvorin_add_image target picture)
   string(TOLOWER "${extension}" extension)
   set(preparer)
   set(doing "converting")
-  if(preparation OR NOT extension STREQUAL ".bmp")
+  set(suffix .c)
+  if(DEFINED arg_LAYOUT)
+    if(NOT arg_LAYOUT MATCHES "^(mmp|adafruit|xbm)$")
+      _talvorin_refuse(LAYOUT "${arg_LAYOUT}" "mmp, adafruit or xbm")
+    endif()
+    if(arg_REVERSE OR arg_DECIMAL OR arg_NO_HEADER_LINE OR DEFINED arg_BYTES_PER_LINE)
+      message(FATAL_ERROR "talvorin_add_image: LAYOUT writes a C header with talvorin-prepare; "
+                          "REVERSE, DECIMAL, NO_HEADER_LINE and BYTES_PER_LINE are talvorin's and do not apply")
+    endif()
+    set(suffix .h)
+    set(doing "preparing")
+  endif()
+  if(preparation OR NOT extension STREQUAL ".bmp" OR DEFINED arg_LAYOUT)
     if(NOT TARGET talvorin::prepare)
       message(FATAL_ERROR "talvorin_add_image: ${picture} needs talvorin-prepare, which this talvorin package lacks")
     endif()
@@ -144,22 +163,22 @@ function(talvorin_add_image target picture)
   string(TOLOWER "${stem}" key)
   get_property(earlier TARGET ${target} PROPERTY _TALVORIN_IMAGE_${key})
   if(earlier)
-    message(FATAL_ERROR "talvorin_add_image: two images of target ${target} would both become ${stem}.c:\n"
+    message(FATAL_ERROR "talvorin_add_image: two images of target ${target} would both become ${stem}${suffix}:\n"
                         "  ${earlier}\n  ${picture}\nGive one of them OUTPUT_NAME <stem>.")
   endif()
   set_property(TARGET ${target} PROPERTY _TALVORIN_IMAGE_${key} ${picture})
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/talvorin/${target})
-  set(output ${folder}/${stem}.c)
+  set(output ${folder}/${stem}${suffix})
   # Make does not notice a changed command, but it does notice this file,
   # which is rewritten only when the options change.
-  file(CONFIGURE OUTPUT ${output}.switches CONTENT "${preparation}\n${switches}\n")
+  file(CONFIGURE OUTPUT ${output}.switches CONTENT "${preparation}\n${switches}\n${arg_LAYOUT}\n")
 
   set(script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/talvorin_convert.cmake)
   add_custom_command(
     OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -DTALVORIN=$<TARGET_FILE:talvorin::talvorin>
             -DPREPARE=$<$<BOOL:${preparer}>:$<TARGET_FILE:talvorin::prepare>> "-DPREPARATION=${preparation}"
-            -DINPUT=${picture} -DOUTPUT=${output} "-DSWITCHES=${switches}" -P ${script}
+            -DINPUT=${picture} -DOUTPUT=${output} "-DSWITCHES=${switches}" -DLAYOUT=${arg_LAYOUT} -P ${script}
     DEPENDS ${picture} ${output}.switches talvorin::talvorin ${preparer} ${script}
     COMMENT "talvorin: ${doing} ${picture}"
     VERBATIM)

@@ -1,6 +1,8 @@
 # The build step of talvorin_add_image(): converts INPUT into OUTPUT with the
 # command TALVORIN and the list SWITCHES; when PREPARE names talvorin-prepare,
 # that first makes INPUT into a two-colour BMP with the list PREPARATION.
+# With LAYOUT, talvorin-prepare writes OUTPUT as a C header in that layout,
+# and talvorin does not run.
 #
 # talvorin writes next to its input, so it works in a folder of its own, and
 # OUTPUT appears only once it is complete: an interrupted run leaves nothing
@@ -26,18 +28,32 @@ function(fail command status console refusal)
   message(FATAL_ERROR "  ${INPUT}: ${outcome}:\n${console}")
 endfunction()
 
-if(PREPARE)
-  # Named like the input, so that talvorin's messages name it too.
-  set(input_name ${input_stem}.bmp)
+# Runs talvorin-prepare on INPUT into FILE with the options after it.
+function(prepare file)
   execute_process(
-    COMMAND ${PREPARE} -o ${work}/${input_name} ${PREPARATION} -- ${INPUT}
+    COMMAND ${PREPARE} -o ${file} ${ARGN} -- ${INPUT}
     OUTPUT_VARIABLE console
     ERROR_VARIABLE console
     RESULT_VARIABLE status)
   if(NOT status STREQUAL "0")
-    list(JOIN PREPARATION " " shown)
+    list(JOIN ARGN " " shown)
     fail(talvorin-prepare "${status}" "${console}" "the options \"${shown}\" and prepared nothing")
   endif()
+endfunction()
+
+if(LAYOUT)
+  # The array takes its name from the header's.
+  cmake_path(GET OUTPUT FILENAME header_name)
+  prepare(${work}/${header_name} --layout ${LAYOUT} ${PREPARATION})
+  file(RENAME ${work}/${header_name} ${OUTPUT})
+  file(REMOVE_RECURSE ${work})
+  return()
+endif()
+
+if(PREPARE)
+  # Named like the input, so that talvorin's messages name it too.
+  set(input_name ${input_stem}.bmp)
+  prepare(${work}/${input_name} ${PREPARATION})
 else()
   cmake_path(GET INPUT FILENAME input_name)
   file(COPY_FILE ${INPUT} ${work}/${input_name} RESULT copy_result)

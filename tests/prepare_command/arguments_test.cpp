@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 const std::string Levels = "--levels wants auto, or two greys from 0 to 255 with the black one first, such as 20,230: ";
 const std::string Gamma = "--gamma wants a number from 0.1 to 10, with at most two decimals: ";
 std::string OtherFormat(const std::string& name) {
-  return "-o " + name + ": talvorin-prepare writes BMP only; give a name ending in .bmp";
+  return "-o " + name + ": talvorin-prepare writes BMP, a C header or XBM only; give a name ending in .bmp, .h or .xbm";
 }
 
 struct RefusedCase {
@@ -167,7 +167,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{"a.png", "-o", "dir/OUT.JPG"}, OtherFormat("dir/OUT.JPG")},
         RefusedCase{{"a.png", "-o", "out.jpeg"}, OtherFormat("out.jpeg")},
         RefusedCase{{"a.png", "-o", "out.gif"}, OtherFormat("out.gif")},
-        RefusedCase{{"a.png", "-o", "out.webp"}, OtherFormat("out.webp")}));
+        RefusedCase{{"a.png", "-o", "out.webp"}, OtherFormat("out.webp")},
+        RefusedCase{{"a.png", "-o", "a.h", "--layout", "gfx"}, "--layout wants mmp, adafruit or xbm: gfx"},
+        RefusedCase{{"a.png", "--layout", "xbm"}, "--layout is for a C header: give -o NAME.h"},
+        RefusedCase{{"a.png", "-o", "a.xbm", "--layout", "xbm"}, "--layout is for a C header: give -o NAME.h"},
+        RefusedCase{{"a.png", "-o", "a.bmp", "--name", "logo"},
+                    "--name is for a C header or an XBM file: give -o NAME.h or -o NAME.xbm"},
+        RefusedCase{{"a.png", "-o", "a.h", "--name", "2logo"},
+                    "--name wants a C identifier, letters, digits and _ not starting with a digit: 2logo"},
+        RefusedCase{{"a.png", "-o", "a.xbm", "--name", "my-logo"},
+                    "--name wants a C identifier, letters, digits and _ not starting with a digit: my-logo"}));
 
 // What models such as the fuzzer's pick is always taken, and covers the
 // words and both ends of each range.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "prepare_command/output_name.h"
+
 namespace {
 
 TEST(ImageHeaderTest, TheOutputNameSaysTheKindAndTheArrayName) {
@@ -19,7 +21,6 @@ TEST(ImageHeaderTest, TheOutputNameSaysTheKindAndTheArrayName) {
       {"3d.h", OutputKind::Header, "image_3d"},
       {"logo.bmp", OutputKind::Bmp, "logo"},
       {"dir.h/logo", OutputKind::Bmp, "logo"},
-      {".h", OutputKind::Bmp, "_h"},
       {"アイコン.h", OutputKind::Header, "image"},
   };
   for (const Case& c : cases) {

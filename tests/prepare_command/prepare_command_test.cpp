@@ -414,11 +414,12 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     "--rotate wants 0, 90, 180 or 270: 45\n"
                     "Try 'talvorin-prepare --help' for more information.\n"},
-        MessageCase{"C",
-                    {"x.png", "-o", "x.png"},
-                    2,
-                    "-o x.png: talvorin-prepare writes BMP only; give a name ending in .bmp\n"
-                    "Try 'talvorin-prepare --help' for more information.\n"},
+        MessageCase{
+            "C",
+            {"x.png", "-o", "x.png"},
+            2,
+            "-o x.png: talvorin-prepare writes BMP, a C header or XBM only; give a name ending in .bmp, .h or .xbm\n"
+            "Try 'talvorin-prepare --help' for more information.\n"},
         MessageCase{"ja_JP.UTF-8",
                     {},
                     2,

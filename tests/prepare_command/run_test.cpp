@@ -32,7 +32,7 @@ TEST_P(FailingDecoders, EndInAFailedRun) {
   const PrepareOutcome outcome = RunPrepare(arguments, decode, MessageTexts{});
   EXPECT_EQ(outcome.Status, 1);
   EXPECT_EQ(outcome.Messages, std::vector<std::string>{c.message});
-  EXPECT_TRUE(outcome.Bmp.empty());
+  EXPECT_TRUE(outcome.File.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -453,6 +453,60 @@ TEST_F(ImageRuleTest, MistakesInTheCallFailWhenConfiguring) {
       << Transcript(folder);
 }
 
+// LAYOUT: talvorin-prepare writes a header whose array a program takes in
+// by its name, in the layout asked for; talvorin's switches do not apply.
+TEST(ImageLayoutRuleTest, WritesAHeaderInTheLayout) {
+  const InstalledPackage package;
+  const TempFolder project;
+  project.Write("image.bmp", BlackWhiteBmp(13, 17, Diagonal));
+  project.Write("CMakeLists.txt",
+                "cmake_minimum_required(VERSION 3.25)\n"
+                "project(probe LANGUAGES C)\n"
+                "find_package(talvorin REQUIRED)\n"
+                "add_executable(probe main.c)\n"
+                "talvorin_add_image(probe image.bmp ${OPTIONS})\n");
+  project.Write("main.c",
+                "#include <stdio.h>\n"
+                "#include \"image.h\"\n"
+                "int main(void) {\n"
+                "  return IMAGE_WIDTH == 13 && IMAGE_HEIGHT == 17 && fwrite(image, 1, IMAGE_SIZE, stdout) == "
+                "IMAGE_SIZE ? 0 : 1;\n"
+                "}\n");
+  const std::string build = project / "build";
+  // Row bytes of the diagonal, leftmost pixel in bit 7 or in bit 0.
+  const auto rows = [](bool leftmostHigh) {
+    std::vector<std::uint8_t> bytes;
+    for (int y = 0; y < 17; ++y) {
+      for (int left = 0; left < 13; left += 8) {
+        unsigned byte = 0;
+        for (int bit = 0; bit < 8 && left + bit < 13; ++bit) {
+          if (Diagonal(left + bit, y)) byte |= leftmostHigh ? 0x80u >> bit : 1u << bit;
+        }
+        bytes.push_back(static_cast<std::uint8_t>(byte));
+      }
+    }
+    return bytes;
+  };
+  struct Step {
+    std::string layout;
+    std::vector<std::uint8_t> expected;
+  };
+  const Step steps[] = {{"mmp", ExpectedMonoMap(13, 17, Diagonal)}, {"adafruit", rows(true)}, {"xbm", rows(false)}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.layout);
+    const RunResult configure = package.Configure(project.Path(), build, {"OPTIONS=LAYOUT;" + step.layout});
+    ASSERT_EQ(configure.ExitStatus, 0) << Transcript(configure);
+    const RunResult make = package.Build(build);
+    ASSERT_EQ(make.ExitStatus, 0) << Transcript(make);
+    EXPECT_EQ(BytesOf(RunProgram({build + "/probe"}, build).Output), step.expected);
+  }
+  for (const std::string options : {"LAYOUT;gfx", "LAYOUT;xbm;REVERSE"}) {
+    const RunResult refused = package.Configure(project.Path(), build, {"OPTIONS=" + options});
+    EXPECT_NE(refused.ExitStatus, 0) << options;
+    EXPECT_NE(Transcript(refused).find("talvorin_add_image: "), std::string::npos) << Transcript(refused);
+  }
+}
+
 // The installed package's talvorin::draw: a program draws a converted image
 // into a frame buffer, at a position where the bands and pages do not line
 // up, and writes the frame buffer out.
