@@ -1,4 +1,5 @@
-// Glyph sets written as font tables and read back by the tests' own reader.
+// Glyph sets written as font tables, taken by the drawing code's check and
+// read back by the tests' own reader.
 #include "font/font_table.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "table_reader.h"
+#include "talvorin_draw.h"
 
 namespace {
 
@@ -22,6 +24,7 @@ FontGlyph Patterned(char32_t code, int width, int height, int left = 0, int top 
 
 void ExpectReadBack(const GlyphSet& set) {
   const std::vector<std::uint8_t> table = FontTable(set);
+  EXPECT_EQ(talvorin_font_check(table.data(), table.size()), TALVORIN_FONT_SOUND);
   const TableReader reader(table);
   EXPECT_EQ(reader.LineHeight(), set.LineHeight);
   EXPECT_EQ(reader.Ascent(), set.Ascent);
