@@ -135,6 +135,10 @@ FontOutcome RunFont(std::span<const std::string> argumentList, const FileReader&
     } catch (const std::invalid_argument& error) {
       return Failed(arguments.Fonts.front() + ": a glyph the font table cannot hold at " +
                     std::to_string(arguments.Size) + " px (" + error.what() + ")");
+    } catch (const TableTooLarge& error) {
+      return Failed(std::to_string(rendered.Set.Glyphs.size()) + " characters at " + std::to_string(arguments.Size) +
+                    " px make a font table too large for its format (" + error.what() +
+                    "); make it with fewer characters");
     }
     // The drawing code's own check, so that no fault of the writer reaches a panel.
     if (const int fault = talvorin_font_check(table.data(), table.size()); fault != TALVORIN_FONT_SOUND) {
