@@ -14,7 +14,12 @@
 
    Define TALVORIN_NO_TEXT before the implementation to leave the text code
    out where the linker cannot drop it unused (SDCC), or where its
-   variables do not fit (an 8051's internal RAM in SDCC's small model). */
+   variables do not fit (an 8051's internal RAM in SDCC's small model).
+
+   Define TALVORIN_FONT_CHECK before the implementation to compile
+   talvorin_font_check too, for a program that draws font tables it did not
+   make itself. It is a function of its own, so that a firmware that leaves
+   it out pays nothing for it, whatever its linker drops. */
 #ifndef TALVORIN_DRAW_H
 #define TALVORIN_DRAW_H
 
@@ -55,6 +60,29 @@ int talvorin_text(unsigned char *frame, unsigned int frame_width, unsigned int f
 /* The width in pixels that talvorin_text's pen moves over the string's
    widest line. */
 unsigned int talvorin_text_width(const unsigned char *font, const char *utf8);
+
+/* What talvorin_font_check finds wrong with a font table. */
+enum talvorin_font_fault {
+  TALVORIN_FONT_SOUND,       /* nothing: talvorin_text draws it safely */
+  TALVORIN_FONT_CUT_SHORT,   /* shorter than its 12-byte header */
+  TALVORIN_FONT_VERSION,     /* a version other than 1 */
+  TALVORIN_FONT_ENTRY_SIZE,  /* glyph entries of other than 2 or 3 bytes */
+  TALVORIN_FONT_OUTSIDE,     /* a section, block or bitmap past the end, or an offset before the blocks */
+  TALVORIN_FONT_PLANES,      /* plane records out of order, or their blocks not the table's blocks */
+  TALVORIN_FONT_ORDER,       /* code points out of order or leaving their plane, or a block without glyphs */
+  TALVORIN_FONT_DIRECTORY,   /* a page-directory entry that is not the page's first block */
+  TALVORIN_FONT_GLYPH_CLASS, /* a glyph naming a class or an alias the table lacks */
+  TALVORIN_FONT_ALIAS_CLASS, /* an alias naming a class the table lacks */
+  TALVORIN_FONT_LINE_BOX,    /* the ascent or a class's ink outside the line box */
+  TALVORIN_FONT_INK          /* ink in a bitmap's last band below the glyph's height */
+};
+
+/* Checks a font table of size bytes before talvorin_text or
+   talvorin_text_width draws it: everything they read lies inside the table
+   and everything they draw inside the glyph's box, as a table that
+   talvorin-font made. Reads nothing past size bytes. Compiled only with
+   TALVORIN_FONT_CHECK. */
+enum talvorin_font_fault talvorin_font_check(const unsigned char *table, unsigned long size);
 
 #ifdef __cplusplus
 }
@@ -476,6 +504,204 @@ unsigned int talvorin_text_width(const unsigned char *font, const char *utf8) {
   unsigned int widest;
   talvorin_walk(0, 0, 0, font, 0, 0, utf8, TALVORIN_SET, &widest);
   return widest;
+}
+#endif
+
+#ifdef TALVORIN_FONT_CHECK
+/* The font-table check. Places are unsigned long offsets, which neither a
+   16-bit int nor a table near 16 MB overflows, and each is compared with
+   the size before it is read. */
+
+/* The little-endian number of "bytes" bytes at "at". */
+static unsigned long talvorin_check_number(const unsigned char *table, unsigned long at, unsigned char bytes) {
+  unsigned long value = 0;
+  while (bytes != 0) {
+    --bytes;
+    value = value << 8 | TALVORIN_READ_BYTE(table + at + bytes);
+  }
+  return value;
+}
+
+/* A table's counts and where its sections start; blocks is where the
+   block data may start, past the page directory. */
+struct talvorin_check {
+  const unsigned char *table;
+  unsigned long size, class_count, alias_count, plane_count, block_count;
+  unsigned long classes, aliases, keys, offsets, directory, blocks;
+  unsigned char entry_size, line_height;
+};
+
+static unsigned long talvorin_check_key(const struct talvorin_check *check, unsigned long block) {
+  return talvorin_check_number(check->table, check->keys + 2 * block, 2);
+}
+
+/* A glyph entry's or an alias's class number. */
+static unsigned long talvorin_check_class_number(const struct talvorin_check *check, unsigned long at) {
+  return talvorin_check_number(check->table, at, (unsigned char)(check->entry_size - 1));
+}
+
+/* The blocks of a plane record: first to last, excluded. */
+static void talvorin_check_plane(const struct talvorin_check *check, unsigned long plane, unsigned long *first,
+                                 unsigned long *last) {
+  *first = talvorin_check_number(check->table, 12 + 3 * plane + 1, 2);
+  *last =
+      plane + 1 < check->plane_count ? talvorin_check_number(check->table, 12 + 3 * plane + 4, 2) : check->block_count;
+}
+
+/* A bitmap of the class at "at": inside the table, and no ink below the
+   class's height in its last band. *end is the byte after it. */
+static enum talvorin_font_fault talvorin_check_bitmap(const struct talvorin_check *check, unsigned long number,
+                                                      unsigned long at, unsigned long *end) {
+  const unsigned char *metrics = check->table + check->classes + 5 * number;
+  unsigned long width = TALVORIN_READ_BYTE(metrics), column;
+  unsigned char height = TALVORIN_READ_BYTE(metrics + 1);
+  *end = at + width * (unsigned long)((height + 7) / 8);
+  if (*end > check->size) return TALVORIN_FONT_OUTSIDE;
+  if ((height & 7) == 0) return TALVORIN_FONT_SOUND;
+  for (column = *end - width; column < *end; ++column) {
+    if ((TALVORIN_READ_BYTE(check->table + column) & (unsigned char)(0xFF << (height & 7))) != 0) {
+      return TALVORIN_FONT_INK;
+    }
+  }
+  return TALVORIN_FONT_SOUND;
+}
+
+static enum talvorin_font_fault talvorin_check_classes(const struct talvorin_check *check) {
+  unsigned long number;
+  for (number = 0; number < check->class_count; ++number) {
+    const unsigned char *metrics = check->table + check->classes + 5 * number;
+    if ((unsigned int)TALVORIN_READ_BYTE(metrics + 3) + TALVORIN_READ_BYTE(metrics + 1) > check->line_height) {
+      return TALVORIN_FONT_LINE_BOX;
+    }
+  }
+  return TALVORIN_FONT_SOUND;
+}
+
+static enum talvorin_font_fault talvorin_check_aliases(const struct talvorin_check *check) {
+  unsigned long alias, at, number, end;
+  enum talvorin_font_fault fault;
+  for (alias = 0; alias < check->alias_count; ++alias) {
+    at = check->aliases + (check->entry_size + 2ul) * alias;
+    number = talvorin_check_class_number(check, at);
+    if (number >= check->class_count) return TALVORIN_FONT_ALIAS_CLASS;
+    at = talvorin_check_number(check->table, at + check->entry_size - 1, 3);
+    if (at < check->blocks) return TALVORIN_FONT_OUTSIDE;
+    fault = talvorin_check_bitmap(check, number, at, &end);
+    if (fault != TALVORIN_FONT_SOUND) return fault;
+  }
+  return TALVORIN_FONT_SOUND;
+}
+
+/* The plane records in increasing order, each with blocks of increasing
+   keys, together the table's blocks; then where the blocks may start. */
+static enum talvorin_font_fault talvorin_check_planes(struct talvorin_check *check) {
+  unsigned long plane, first, last, block, entries = 0, previous = 0;
+  if (check->plane_count == 0 && check->block_count != 0) return TALVORIN_FONT_PLANES;
+  for (plane = 0; plane < check->plane_count; ++plane) {
+    unsigned long number = TALVORIN_READ_BYTE(check->table + 12 + 3 * plane);
+    talvorin_check_plane(check, plane, &first, &last);
+    if (number > 16 || (plane != 0 && number <= previous) || (plane == 0 && first != 0) || first >= last ||
+        last > check->block_count) {
+      return TALVORIN_FONT_PLANES;
+    }
+    previous = number;
+    for (block = first + 1; block < last; ++block) {
+      if (talvorin_check_key(check, block) <= talvorin_check_key(check, block - 1)) return TALVORIN_FONT_ORDER;
+    }
+    entries += (talvorin_check_key(check, last - 1) >> 8) - (talvorin_check_key(check, first) >> 8) + 1;
+  }
+  check->blocks = check->directory;
+  if (check->block_count >= 32) check->blocks += entries * (check->block_count < 256 ? 1 : 2);
+  return check->blocks > check->size ? TALVORIN_FONT_OUTSIDE : TALVORIN_FONT_SOUND;
+}
+
+/* Each page's entry: the plane's first block whose key is in the page or
+   after it. */
+static enum talvorin_font_fault talvorin_check_directory(const struct talvorin_check *check) {
+  unsigned long plane, first, last, block, page, at = check->directory;
+  unsigned char entry_size = check->block_count < 256 ? 1 : 2;
+  if (check->block_count < 32) return TALVORIN_FONT_SOUND;
+  for (plane = 0; plane < check->plane_count; ++plane) {
+    talvorin_check_plane(check, plane, &first, &last);
+    block = first;
+    for (page = talvorin_check_key(check, first) >> 8; page <= talvorin_check_key(check, last - 1) >> 8; ++page) {
+      while ((talvorin_check_key(check, block) >> 8) < page) ++block;
+      if (talvorin_check_number(check->table, at, entry_size) != block) return TALVORIN_FONT_DIRECTORY;
+      at += entry_size;
+    }
+  }
+  return TALVORIN_FONT_SOUND;
+}
+
+/* A block's data inside the table, its code points increasing from its key
+   and below next_key, its glyphs' classes and bitmaps sound. */
+static enum talvorin_font_fault talvorin_check_block(const struct talvorin_check *check, unsigned long block,
+                                                     unsigned long next_key) {
+  unsigned long at = talvorin_check_number(check->table, check->offsets + 3 * block, 3), bitmap, number;
+  unsigned long code = talvorin_check_key(check, block);
+  unsigned char glyphs, glyph;
+  enum talvorin_font_fault fault;
+  if (at < check->blocks || at >= check->size) return TALVORIN_FONT_OUTSIDE;
+  glyphs = TALVORIN_READ_BYTE(check->table + at);
+  if (glyphs == 0) return TALVORIN_FONT_ORDER;
+  bitmap = at + 1 + (unsigned long)glyphs * check->entry_size;
+  if (bitmap > check->size) return TALVORIN_FONT_OUTSIDE;
+  for (glyph = 0; glyph < glyphs; ++glyph) {
+    unsigned long entry = at + 1 + (unsigned long)glyph * check->entry_size;
+    unsigned char delta = TALVORIN_READ_BYTE(check->table + entry);
+    if ((glyph == 0) != (delta == 0)) return TALVORIN_FONT_ORDER;
+    code += delta;
+    number = talvorin_check_class_number(check, entry + 1);
+    if (number >= check->class_count + check->alias_count) return TALVORIN_FONT_GLYPH_CLASS;
+    if (number < check->class_count) {
+      fault = talvorin_check_bitmap(check, number, bitmap, &bitmap);
+      if (fault != TALVORIN_FONT_SOUND) return fault;
+    }
+  }
+  return code < next_key ? TALVORIN_FONT_SOUND : TALVORIN_FONT_ORDER;
+}
+
+/* Every block, each plane's last one within the plane. */
+static enum talvorin_font_fault talvorin_check_blocks(const struct talvorin_check *check) {
+  unsigned long plane, first, last, block;
+  enum talvorin_font_fault fault;
+  for (plane = 0; plane < check->plane_count; ++plane) {
+    talvorin_check_plane(check, plane, &first, &last);
+    for (block = first; block < last; ++block) {
+      fault = talvorin_check_block(check, block, block + 1 < last ? talvorin_check_key(check, block + 1) : 0x10000ul);
+      if (fault != TALVORIN_FONT_SOUND) return fault;
+    }
+  }
+  return TALVORIN_FONT_SOUND;
+}
+
+enum talvorin_font_fault talvorin_font_check(const unsigned char *table, unsigned long size) {
+  struct talvorin_check check;
+  enum talvorin_font_fault fault;
+  if (size < 12) return TALVORIN_FONT_CUT_SHORT;
+  if (TALVORIN_READ_BYTE(table) != 1) return TALVORIN_FONT_VERSION;
+  check.entry_size = TALVORIN_READ_BYTE(table + 3);
+  if (check.entry_size != 2 && check.entry_size != 3) return TALVORIN_FONT_ENTRY_SIZE;
+  check.table = table;
+  check.size = size;
+  check.line_height = TALVORIN_READ_BYTE(table + 1);
+  check.class_count = talvorin_check_number(table, 4, 2);
+  check.alias_count = talvorin_check_number(table, 6, 2);
+  check.plane_count = talvorin_check_number(table, 8, 2);
+  check.block_count = talvorin_check_number(table, 10, 2);
+  check.classes = 12 + 3 * check.plane_count;
+  check.aliases = check.classes + 5 * check.class_count;
+  check.keys = check.aliases + (check.entry_size + 2ul) * check.alias_count;
+  check.offsets = check.keys + 2 * check.block_count;
+  check.directory = check.offsets + 3 * check.block_count;
+  if (check.directory > size) return TALVORIN_FONT_OUTSIDE;
+  if (TALVORIN_READ_BYTE(table + 2) > check.line_height) return TALVORIN_FONT_LINE_BOX;
+  fault = talvorin_check_classes(&check);
+  if (fault == TALVORIN_FONT_SOUND) fault = talvorin_check_planes(&check);
+  if (fault == TALVORIN_FONT_SOUND) fault = talvorin_check_directory(&check);
+  if (fault == TALVORIN_FONT_SOUND) fault = talvorin_check_aliases(&check);
+  if (fault == TALVORIN_FONT_SOUND) fault = talvorin_check_blocks(&check);
+  return fault;
 }
 #endif
 

@@ -1,5 +1,6 @@
 #include "font/font_table.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -172,6 +173,12 @@ Bytes Encode(const GlyphSet& set, bool shareIdentical) {
     }
   }
 
+  std::size_t largestOffset = blockOffsets.empty() ? 0 : blockOffsets.back();
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    if (sharedWith[i]) largestOffset = std::max(largestOffset, bitmapOffsets[*sharedWith[i]]);
+  }
+  CheckTableExtent({classList.size(), aliases, starts.size(), entrySize, largestOffset});
+
   Bytes table{FontTableVersion, static_cast<std::uint8_t>(set.LineHeight), static_cast<std::uint8_t>(set.Ascent),
               static_cast<std::uint8_t>(entrySize)};
   PutU16(table, classList.size());
@@ -201,9 +208,37 @@ Bytes Encode(const GlyphSet& set, bool shareIdentical) {
 
 }  // namespace
 
+void CheckTableExtent(const TableExtent& extent) {
+  const auto within = [](std::size_t value, std::size_t limit, const std::string& what) {
+    if (value > limit) {
+      throw TableTooLarge(what + " " + std::to_string(value) + ", more than the " + std::to_string(limit) +
+                          " its field holds");
+    }
+  };
+  within(extent.Classes, MaxTableCount, "classes:");
+  within(extent.Aliases, MaxTableCount, "aliases:");
+  within(extent.Blocks, MaxTableCount, "blocks:");
+  // A glyph entry names a class, or an alias after the classes, in 1 or 2 bytes.
+  if (extent.Classes + extent.Aliases != 0) {
+    within(extent.Classes + extent.Aliases - 1, extent.EntrySize == 2 ? 0xFF : 0xFFFF, "class number");
+  }
+  within(extent.LargestOffset, MaxTableOffset, "offset");
+}
+
 std::vector<std::uint8_t> FontTable(const GlyphSet& set) {
   CheckSet(set);
-  Bytes shared = Encode(set, true);
-  Bytes plain = Encode(set, false);
-  return shared.size() <= plain.size() ? shared : plain;
+  // The smaller of the tables with identical glyphs shared and without,
+  // of those that the layout can address.
+  std::optional<Bytes> smallest;
+  std::optional<TableTooLarge> refusal;
+  for (const bool share : {true, false}) {
+    try {
+      Bytes table = Encode(set, share);
+      if (!smallest || table.size() < smallest->size()) smallest = std::move(table);
+    } catch (const TableTooLarge& error) {
+      refusal = error;
+    }
+  }
+  if (!smallest) throw *refusal;
+  return *smallest;
 }

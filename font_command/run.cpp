@@ -11,6 +11,7 @@
 #include "font_command/arguments.h"
 #include "font_command/header_text.h"
 #include "font_command/output_name.h"
+#include "talvorin_draw.h"
 
 namespace {
 
@@ -134,6 +135,15 @@ FontOutcome RunFont(std::span<const std::string> argumentList, const FileReader&
     } catch (const std::invalid_argument& error) {
       return Failed(arguments.Fonts.front() + ": a glyph the font table cannot hold at " +
                     std::to_string(arguments.Size) + " px (" + error.what() + ")");
+    } catch (const TableTooLarge& error) {
+      return Failed(std::to_string(rendered.Set.Glyphs.size()) + " characters at " + std::to_string(arguments.Size) +
+                    " px make a font table too large for its format (" + error.what() +
+                    "); make it with fewer characters");
+    }
+    // The drawing code's own check, so that no fault of the writer reaches a panel.
+    if (const int fault = talvorin_font_check(table.data(), table.size()); fault != TALVORIN_FONT_SOUND) {
+      return Failed("internal error: the font table made fails the drawing code's check (fault " +
+                    std::to_string(fault) + "); nothing written");
     }
     outcome.OutputName = arguments.Output.value_or(DefaultHeaderName(arguments.Fonts.front(), arguments.Size));
     const std::string name = arguments.Name.value_or(ArrayNameFor(outcome.OutputName));

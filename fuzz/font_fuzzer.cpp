@@ -1,6 +1,7 @@
 // Any bytes as what talvorin-font reads: a font (first byte odd), or a
 // C source or a text file to take characters from (even). A font either
-// fails with FontError or gives glyphs that the font table holds; a text
+// fails with FontError or gives glyphs that the font table holds, in a
+// table that the drawing code's check accepts; a text
 // either fails with TextError or gives characters up to U+10FFFF and no
 // surrogate, and the literals of a source are characters of its text or
 // of its escapes only in valid ranges.
@@ -14,6 +15,7 @@
 #include "font/font_table.h"
 #include "font/render.h"
 #include "fuzz/check.h"
+#include "talvorin_draw.h"
 
 namespace {
 
@@ -30,6 +32,7 @@ void FuzzFont(const std::uint8_t* data, std::size_t size) {
     try {
       const std::vector<std::uint8_t> table = FontTable(rendered.Set);
       FUZZ_CHECK(table.size() >= 12 && table[0] == FontTableVersion);
+      FUZZ_CHECK(talvorin_font_check(table.data(), table.size()) == TALVORIN_FONT_SOUND);
     } catch (const std::invalid_argument&) {
       // A glyph too large for the layout is refused, which the command reports.
     }

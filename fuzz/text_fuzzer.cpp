@@ -1,5 +1,5 @@
 // Any bytes drawn as a string with misaki's 8-pixel font of 1,278
-// characters: the string, the table and the frame sit on the heap in
+// characters, which talvorin_font_check accepts: the string, the table and the frame sit on the heap in
 // exactly their sizes, so any read past the string's NUL or outside the
 // table stops the sanitizer build. Three bytes choose the mode and the
 // position; the rest up to the first NUL is the string. The pen ends where
@@ -13,7 +13,6 @@
 
 #include "fuzz/check.h"
 #include "misaki_8.h"
-#define TALVORIN_DRAW_IMPLEMENTATION
 #include "talvorin_draw.h"
 
 namespace {
@@ -29,6 +28,9 @@ std::unique_ptr<unsigned char[]> Frame(unsigned char fill) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  // The table passes the check that a program drawing tables it did not make runs first.
+  static const bool sound = talvorin_font_check(misaki_8, sizeof misaki_8) == TALVORIN_FONT_SOUND;
+  FUZZ_CHECK(sound);
   if (size < 3) return 0;
   const auto mode = static_cast<talvorin_mode>(data[0] & 3);
   const int x = static_cast<signed char>(data[1]) * (data[0] & 4 ? 300 : 1);

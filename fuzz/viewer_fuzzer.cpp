@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "fuzz/check.h"
 #include "viewer/bmp_image.h"
@@ -44,9 +45,14 @@ void CheckFramed(const std::string& text) {
 
 MonoImage ImageOf(std::string_view bytes) {
   // A font header: its table is checked, then drawn by the firmware's code,
-  // which trusts it; the table lies on the heap in exactly its size.
+  // which trusts it. The table is copied to lie on the heap in exactly its
+  // size, and one line of text is drawn into an image just one line tall,
+  // so that a read past the table or a write below the line stops the run.
   if (IsFontHeader(bytes)) {
-    const FontTable font = ReadFontTable(bytes);
+    FontTable font = ReadFontTable(bytes);
+    font.Bytes = std::vector<std::uint8_t>(font.Bytes.begin(), font.Bytes.end());
+    const MonoImage line = FontTextImage(font, "A\xE3\x81\x82\xFF");
+    FUZZ_CHECK(line.Height == static_cast<std::size_t>(font.LineHeight) || font.LineHeight == 0);
     const MonoImage text = FontTextImage(font, "A\xE3\x81\x82\n\xFF");
     FUZZ_CHECK(text.Height == 2 * static_cast<std::size_t>(font.LineHeight) || font.LineHeight == 0);
     return FontGridImage(font, 80);

@@ -9,74 +9,62 @@
 
 namespace {
 
-constexpr std::size_t HeaderSize = 12;
-
-// Reads the table's numbers, refusing any that lie outside it.
-class TableReader {
- public:
-  explicit TableReader(const std::vector<std::uint8_t>& bytes) : bytes_(bytes) {}
-  unsigned Number(std::size_t at, int size) const {
-    if (at + static_cast<std::size_t>(size) > bytes_.size()) throw ViewError(ViewMessageId::FontCutShort);
-    unsigned value = 0;
-    for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes_[at + static_cast<std::size_t>(i)];
-    return value;
+// The drawing code's own check, said in the viewer's words.
+void CheckTable(const std::vector<std::uint8_t>& bytes) {
+  switch (talvorin_font_check(bytes.data(), bytes.size())) {
+    case TALVORIN_FONT_SOUND:
+      return;
+    case TALVORIN_FONT_CUT_SHORT:
+      throw ViewError(ViewMessageId::FontCutShort);
+    case TALVORIN_FONT_VERSION:
+      throw ViewError(ViewMessageId::FontVersion, {std::to_string(bytes[0])});
+    case TALVORIN_FONT_ENTRY_SIZE:
+      throw ViewError(ViewMessageId::FontEntrySize, {std::to_string(bytes[3])});
+    case TALVORIN_FONT_OUTSIDE:
+      throw ViewError(ViewMessageId::FontOutside);
+    case TALVORIN_FONT_PLANES:
+      throw ViewError(ViewMessageId::FontPlaneBlocks);
+    case TALVORIN_FONT_ORDER:
+      throw ViewError(ViewMessageId::FontOrder);
+    case TALVORIN_FONT_DIRECTORY:
+      throw ViewError(ViewMessageId::FontDirectory);
+    case TALVORIN_FONT_GLYPH_CLASS:
+      throw ViewError(ViewMessageId::FontGlyphClass);
+    case TALVORIN_FONT_ALIAS_CLASS:
+      throw ViewError(ViewMessageId::FontAliasClass);
+    case TALVORIN_FONT_LINE_BOX:
+      throw ViewError(ViewMessageId::FontLineBox);
+    case TALVORIN_FONT_INK:
+      throw ViewError(ViewMessageId::FontInk);
   }
-  void Within(std::size_t end) const {
-    if (end > bytes_.size()) throw ViewError(ViewMessageId::FontOutside);
-  }
+}
 
- private:
-  const std::vector<std::uint8_t>& bytes_;
-};
+unsigned Number(const std::vector<std::uint8_t>& bytes, std::size_t at, int size) {
+  unsigned value = 0;
+  for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[at + static_cast<std::size_t>(i)];
+  return value;
+}
 
-// Walks every block as talvorin_text's search does, checking each place it
-// reads, and lists the characters.
-std::vector<char32_t> CheckedCharacters(const std::vector<std::uint8_t>& bytes) {
-  const TableReader table(bytes);
-  if (table.Number(0, 1) != 1) throw ViewError(ViewMessageId::FontVersion, {std::to_string(bytes[0])});
-  const unsigned entry = table.Number(3, 1), classes = table.Number(4, 2), aliases = table.Number(6, 2);
-  const unsigned planes = table.Number(8, 2), blocks = table.Number(10, 2);
-  if (entry != 2 && entry != 3) throw ViewError(ViewMessageId::FontEntrySize, {std::to_string(entry)});
-  const std::size_t classes_at = HeaderSize + 3 * std::size_t{planes},
-                    aliases_at = classes_at + 5 * std::size_t{classes};
-  const std::size_t keys_at = aliases_at + (entry + 2) * std::size_t{aliases},
-                    offsets_at = keys_at + 2 * std::size_t{blocks};
-  table.Within(offsets_at + 3 * std::size_t{blocks});
-  const auto class_size = [&](unsigned number) {
-    const std::size_t at = classes_at + 5 * std::size_t{number};
-    const unsigned height = table.Number(at + 1, 1);
-    return std::size_t{table.Number(at, 1)} * ((height + 7) / 8);
-  };
+// The code point of each glyph entry of a checked table, in increasing order.
+std::vector<char32_t> Characters(const std::vector<std::uint8_t>& bytes) {
+  const unsigned entry = bytes[3], classes = Number(bytes, 4, 2), aliases = Number(bytes, 6, 2);
+  const unsigned planes = Number(bytes, 8, 2), blocks = Number(bytes, 10, 2);
+  const std::size_t keys_at =
+      12 + 3 * std::size_t{planes} + 5 * std::size_t{classes} + (entry + 2) * std::size_t{aliases};
+  const std::size_t offsets_at = keys_at + 2 * std::size_t{blocks};
   std::vector<char32_t> characters;
   for (unsigned plane = 0; plane < planes; ++plane) {
-    const std::size_t record = HeaderSize + 3 * std::size_t{plane};
-    const unsigned first = table.Number(record + 1, 2);
-    const unsigned last = plane + 1 < planes ? table.Number(record + 4, 2) : blocks;
-    if (first > last || last > blocks) throw ViewError(ViewMessageId::FontPlaneBlocks);
-    for (unsigned block = first; block < last; ++block) {
-      std::size_t at = table.Number(offsets_at + 3 * std::size_t{block}, 3);
-      const unsigned count = table.Number(at, 1);
-      std::size_t bitmap = at + 1 + std::size_t{count} * entry;
-      char32_t code =
-          static_cast<char32_t>(table.Number(record, 1) << 16 | table.Number(keys_at + 2 * std::size_t{block}, 2));
-      for (unsigned i = 0; i < count; ++i, at += entry) {
-        code += table.Number(at + 1, 1);
-        unsigned number = table.Number(at + 2, static_cast<int>(entry) - 1);
-        if (number >= classes + aliases) throw ViewError(ViewMessageId::FontGlyphClass);
-        if (number >= classes) {
-          const std::size_t alias = aliases_at + (entry + 2) * std::size_t{number - classes};
-          number = table.Number(alias, static_cast<int>(entry) - 1);
-          if (number >= classes) throw ViewError(ViewMessageId::FontAliasClass);
-          table.Within(table.Number(alias + entry - 1, 3) + class_size(number));
-        } else {
-          bitmap += class_size(number);
-          table.Within(bitmap);
-        }
+    const std::size_t record = 12 + 3 * std::size_t{plane};
+    const unsigned last = plane + 1 < planes ? Number(bytes, record + 4, 2) : blocks;
+    for (unsigned block = Number(bytes, record + 1, 2); block < last; ++block) {
+      const std::size_t at = Number(bytes, offsets_at + 3 * std::size_t{block}, 3);
+      char32_t code = static_cast<char32_t>(bytes[record] << 16 | Number(bytes, keys_at + 2 * std::size_t{block}, 2));
+      for (unsigned i = 0; i < bytes[at]; ++i) {
+        code += bytes[at + 1 + i * std::size_t{entry}];
         characters.push_back(code);
       }
     }
   }
-  std::sort(characters.begin(), characters.end());
   return characters;
 }
 
@@ -147,8 +135,8 @@ FontTable ReadFontTable(std::string_view source) {
   }
   FontTable font;
   font.Bytes = ReadByteValues(values);
-  if (font.Bytes.size() < HeaderSize) throw ViewError(ViewMessageId::FontCutShort);
-  font.Characters = CheckedCharacters(font.Bytes);
+  CheckTable(font.Bytes);
+  font.Characters = Characters(font.Bytes);
   font.LineHeight = font.Bytes[1];
   return font;
 }

@@ -7,7 +7,7 @@
 #include "viewer/mono_image.h"
 
 // A font header written by talvorin-font: its table, checked so that the
-// drawing code never reads outside it.
+// drawing code never reads outside it nor draws outside a glyph's box.
 struct FontTable {
   std::vector<std::uint8_t> Bytes;
   // Every character it has a glyph for, in increasing order.
@@ -20,8 +20,9 @@ struct FontTable {
 bool IsFontHeader(std::string_view source);
 
 // The table of such a header, its values read from the lines that hold only
-// values. Raises ViewError for a table that is cut short, points outside
-// itself, or has a version this viewer does not know.
+// values. Raises ViewError, saying why, for a table that talvorin_font_check
+// refuses: one that the drawing code cannot draw without reading outside it
+// or drawing outside a glyph's box.
 FontTable ReadFontTable(std::string_view source);
 
 // The text drawn with the font as talvorin_text draws it on a panel, "\n"

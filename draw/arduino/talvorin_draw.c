@@ -4,5 +4,8 @@
 #include <avr/pgmspace.h>
 #define TALVORIN_READ_BYTE(address) pgm_read_byte(address)
 #endif
+/* The Arduino IDE links with --gc-sections: talvorin_font_check costs
+   flash only in a sketch that calls it. */
+#define TALVORIN_FONT_CHECK
 #define TALVORIN_DRAW_IMPLEMENTATION
 #include "talvorin_draw.h"

@@ -1,4 +1,5 @@
-// Glyph sets written as font tables and read back by the tests' own reader.
+// Glyph sets written as font tables, taken by the drawing code's check and
+// read back by the tests' own reader.
 #include "font/font_table.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "table_reader.h"
+#include "talvorin_draw.h"
 
 namespace {
 
@@ -22,6 +24,7 @@ FontGlyph Patterned(char32_t code, int width, int height, int left = 0, int top 
 
 void ExpectReadBack(const GlyphSet& set) {
   const std::vector<std::uint8_t> table = FontTable(set);
+  EXPECT_EQ(talvorin_font_check(table.data(), table.size()), TALVORIN_FONT_SOUND);
   const TableReader reader(table);
   EXPECT_EQ(reader.LineHeight(), set.LineHeight);
   EXPECT_EQ(reader.Ascent(), set.Ascent);
@@ -145,6 +148,33 @@ TEST(FontTableTest, RefusesWhatTheLayoutCannotHold) {
     EXPECT_THROW(FontTable(GlyphSet{c.LineHeight, 6, {c.Glyph}}), std::invalid_argument) << c.What;
   }
   EXPECT_THROW(FontTable(GlyphSet{8, 6, {good, good}}), std::invalid_argument) << "code points repeated";
+}
+
+// Counts and offsets at the largest that the table's fields hold are taken,
+// one more is refused, rather than written wrapped round.
+TEST(FontTableTest, RefusesATableItsFieldsCannotAddress) {
+  struct Case {
+    const char* What;
+    TableExtent Extent;
+    bool Taken;
+  };
+  const Case cases[] = {
+      {"the largest of each", {0xFFFF, 1, 0xFFFF, 3, 0xFFFFFF}, true},
+      {"65536 classes", {0x10000, 0, 1, 3, 100}, false},
+      {"65536 aliases", {1, 0x10000, 1, 3, 100}, false},
+      {"65536 blocks", {1, 0, 0x10000, 2, 100}, false},
+      {"an offset of 16 MiB", {1, 0, 1, 2, 0x1000000}, false},
+      {"class numbers past 2-byte entries", {200, 57, 1, 2, 100}, false},
+      {"class numbers past 3-byte entries", {0xFFFF, 2, 1, 3, 100}, false},
+      {"256 class numbers in 2-byte entries", {200, 56, 1, 2, 100}, true},
+  };
+  for (const Case& c : cases) {
+    if (c.Taken) {
+      EXPECT_NO_THROW(CheckTableExtent(c.Extent)) << c.What;
+    } else {
+      EXPECT_THROW(CheckTableExtent(c.Extent), TableTooLarge) << c.What;
+    }
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "font/font_table.h"
 #include "font/render.h"
 #include "table_reader.h"
+#include "talvorin_draw.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ TEST_P(GlyphsExactTest, EveryGlyphIsFreeTypesRendering) {
   ASSERT_GT(characters.size(), 1200u);
   const FontFile file{font.Path, std::vector<std::uint8_t>(bytes.begin(), bytes.end())};
   const std::vector<std::uint8_t> table = FontTable(RenderCharacters({&file, 1}, font.Size, characters).Set);
+  EXPECT_EQ(talvorin_font_check(table.data(), table.size()), TALVORIN_FONT_SOUND);
   const TableReader reader(table);
 
   FT_Library library = nullptr;

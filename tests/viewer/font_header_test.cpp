@@ -69,8 +69,9 @@ TEST(FontHeader, TheGridShowsEachGlyphOverItsCodePoint) {
   EXPECT_TRUE(Lit(grid, 8, 9) && Lit(grid, 10, 13) && !Lit(grid, 9, 9));
 }
 
-// Tables that would send the drawing code outside them are refused.
-TEST(FontHeader, RefusesTablesThatPointOutsideThemselves) {
+// Tables that would send the drawing code outside them, or draw outside a
+// glyph's box, are refused, each with what is wrong.
+TEST(FontHeader, RefusesTablesTheDrawingCodeCannotDrawSafely) {
   struct Case {
     const char* name;
     std::size_t at;  // the byte changed, or past the end: the table cut there
@@ -82,11 +83,14 @@ TEST(FontHeader, RefusesTablesThatPointOutsideThemselves) {
       {"cut in the header", 11, 0, "the font table is cut short"},
       {"cut in the bitmap", 32, 0, "the font table points outside itself"},
       {"more blocks than the index holds", 10, 9, "the font table points outside itself"},
-      {"a block beyond the end", 22, 0xF0, "the font table is cut short"},
+      {"a block beyond the end", 22, 0xF0, "the font table points outside itself"},
       {"a class the table lacks", 27, 1, "a glyph names a class the table lacks"},
       {"a wider class", 15, 9, "the font table points outside itself"},
       {"entries of four bytes", 3, 4, "glyph entries of 4 bytes"},
-      {"a plane past the blocks", 13, 5, "a plane's blocks lie outside the table"},
+      {"a plane past the blocks", 13, 5, "a plane's blocks lie outside the table, or the planes are out of order"},
+      {"ink below the glyph's height", 28, 0xFE, "a glyph's bitmap has ink below the glyph's height"},
+      {"a glyph below the line", 18, 2, "the baseline or a glyph's ink lies outside the line box"},
+      {"a first glyph apart from its key", 26, 1, "the font table's code points are out of order or leave their plane"},
   };
   for (const Case& test : cases) {
     Bytes table = OneGlyph;

@@ -346,6 +346,13 @@ void WriteFile(const TempFolder& folder, const std::string& name, const std::str
   folder.Write(name, bytes);
 }
 
+// A font header of the viewer fuzzer's regressions, written as x.h.
+std::function<void(const TempFolder&)> FontRegression(const std::string& name) {
+  return [name](const TempFolder& f) {
+    WriteFile(f, "x.h", ReadFile(std::string(TALVORIN_VIEWER_REGRESSIONS) + "/" + name).value());
+  };
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, BadInputTest,
     testing::Values(
@@ -439,7 +446,24 @@ INSTANTIATE_TEST_SUITE_P(
                        mkdir((f / "inc").c_str(), 0700);
                        mkdir((f / "inc/logo.c").c_str(), 0700);
                        WriteFile(f, "main.c", "const unsigned char logo[] = {\n1,\n#include <logo.c>\n};\n");
-                     }}));
+                     }},
+        // Crafted font headers, which the drawing code would read or draw outside memory with.
+        BadInputCase{"FontInkBelowAGlyphText",
+                     {"x.h", "--text", "A"},
+                     "talvorin-view: x.h: a glyph's bitmap has ink below the glyph's height\n",
+                     FontRegression("ink_below_height")},
+        BadInputCase{"FontInkBelowAGlyphGrid",
+                     {"x.h", "--pbm", "out.pbm"},
+                     "talvorin-view: x.h: a glyph's bitmap has ink below the glyph's height\n",
+                     FontRegression("ink_below_height")},
+        BadInputCase{"FontDirectoryPastTheTableText",
+                     {"x.h", "--text", "A"},
+                     "talvorin-view: x.h: the font table's page directory does not match its blocks\n",
+                     FontRegression("directory_past_the_table")},
+        BadInputCase{"FontDirectoryPastTheTableGrid",
+                     {"x.h"},
+                     "talvorin-view: x.h: the font table's page directory does not match its blocks\n",
+                     FontRegression("directory_past_the_table")}));
 
 // The language of talvorin-prepare: Japanese when the first set of LC_ALL,
 // LC_MESSAGES and LANG starts with "ja", in CP932 for a Shift_JIS locale.
