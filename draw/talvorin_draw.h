@@ -215,8 +215,16 @@ static unsigned int talvorin_next_character(const unsigned char **text, unsigned
   unsigned int character = lead;
   *plane = 0;
   if (lead >= 0xC2 && lead <= 0xF4) {
-    more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
-    character = lead & (0x3Fu >> more);
+    if (lead >= 0xF0) {
+      more = 3;
+      character = lead & 0x07u;
+    } else if (lead >= 0xE0) {
+      more = 2;
+      character = lead & 0x0Fu;
+    } else {
+      more = 1;
+      character = lead & 0x1Fu;
+    }
     /* The second byte's narrower ranges: no overlong forms, surrogates or
        code points beyond U+10FFFF. */
     if (lead == 0xE0) low = 0xA0;
@@ -310,18 +318,20 @@ static const unsigned char *talvorin_glyph(const struct talvorin_font *font, uns
       if (half > first) first = half - 1;
     }
   }
-  if (talvorin_u16(keys + 2 * first) > low) return 0;
+  /* When even the first block's key is above the character, the halving
+     stays on it, and the walk below finds the character missing. */
+  at = keys + 2 * first;
   for (count = last - first; count > 1;) {
     half = count >> 1;
-    if (talvorin_u16(keys + 2 * (first + half)) <= low) {
-      first += half;
+    if (talvorin_u16(at + 2 * half) <= low) {
+      at += 2 * half;
       count -= half;
     } else {
       count = half;
     }
   }
-  code = talvorin_u16(keys + 2 * first);
-  at = talvorin_offset(font, font->offsets + 3 * first);
+  code = talvorin_u16(at);
+  at = talvorin_offset(font, font->offsets + 3 * (unsigned int)((at - keys) >> 1));
   glyphs = TALVORIN_READ_BYTE(at++);
   pixels = at + glyphs * entry_size;
   /* Past the bitmaps of the glyphs before it; an alias has none there. */
@@ -387,8 +397,9 @@ static int talvorin_move(int position, int step) {
   return position + step;
 }
 
-/* Walks the string as talvorin_text draws it, drawing when frame is not 0.
-   Returns the pen's x at the end, and the widest line's width in *widest. */
+/* Walks the string as talvorin_text draws it, drawing when frame is not 0
+   and else measuring. Returns the pen's x at the end, and, when measuring,
+   the widest line's width in *widest. */
 static int talvorin_walk(unsigned char *frame, unsigned int frame_width, unsigned int frame_height,
                          const unsigned char *table, int x, int y, const char *utf8, enum talvorin_mode mode,
                          unsigned int *widest) {
@@ -452,10 +463,11 @@ static int talvorin_walk(unsigned char *frame, unsigned int frame_width, unsigne
       } else {
         talvorin_fill(frame, frame_width, frame_height, pen, y, advance - 1, ascent, set_mask, toggle_mask, 1);
       }
+    } else {
+      line_width = line_width + advance < line_width ? ~0u : line_width + advance;
+      if (line_width > *widest) *widest = line_width;
     }
     pen = talvorin_move(pen, (int)advance);
-    line_width = line_width + advance < line_width ? ~0u : line_width + advance;
-    if (line_width > *widest) *widest = line_width;
   }
   return pen;
 }
