@@ -377,13 +377,13 @@ static void talvorin_place(unsigned char *target, unsigned int frame_width, cons
      keeps a 16-bit factor and multiplies three times a column. */
   for (; shift != 0; --shift) factor = (unsigned char)(factor << 1);
   for (; bands != 0; --bands, target += frame_width) {
-    unsigned char *upper = target, *lower = target + frame_width;
-    for (column = width; column != 0; --column, ++upper, ++lower) {
+    unsigned char *upper = target;
+    for (column = width; column != 0; --column, ++upper) {
       unsigned int bits = (unsigned int)(unsigned char)TALVORIN_READ_BYTE(pixels) * factor;
       unsigned char high = (unsigned char)(bits >> 8), low = (unsigned char)bits;
       ++pixels;
       *upper = TALVORIN_APPLY(*upper, low, set_mask, toggle_mask);
-      if (high != 0) *lower = TALVORIN_APPLY(*lower, high, set_mask, toggle_mask);
+      if (high != 0) upper[frame_width] = TALVORIN_APPLY(upper[frame_width], high, set_mask, toggle_mask);
     }
   }
 }
