@@ -98,23 +98,13 @@ enum talvorin_font_fault talvorin_font_check(const unsigned char *table, unsigne
 #define TALVORIN_READ_BYTE(address) (*(address))
 #endif
 
-/* A byte of the frame changed by the mode: bits are the lit pixels drawn,
-   mask the rows drawn. */
-#define TALVORIN_APPLY(byte, bits, mask, mode)               \
-  switch (mode) {                                            \
-    case TALVORIN_SET:                                       \
-      (byte) |= (bits);                                      \
-      break;                                                 \
-    case TALVORIN_CLEAR:                                     \
-      (byte) &= (unsigned char)~(bits);                      \
-      break;                                                 \
-    case TALVORIN_INVERT:                                    \
-      (byte) ^= (bits);                                      \
-      break;                                                 \
-    default:                                                 \
-      (byte) = (unsigned char)(((byte) & ~(mask)) | (bits)); \
-      break;                                                 \
-  }
+/* A mode as two masks over the bits that a frame byte gets lit: they are
+   set where set_mask holds, then toggled where toggle_mask holds. Copy
+   lights like set, on rows cleared first. */
+#define TALVORIN_SET_MASK(mode) ((unsigned char)((mode) == TALVORIN_INVERT ? 0 : 0xFF))
+#define TALVORIN_TOGGLE_MASK(mode) ((unsigned char)((mode) == TALVORIN_CLEAR || (mode) == TALVORIN_INVERT ? 0xFF : 0))
+#define TALVORIN_APPLY(byte, bits, set_mask, toggle_mask) \
+  ((unsigned char)(((byte) | ((bits) & (set_mask))) ^ ((bits) & (toggle_mask))))
 
 /* Not inside extern "C": the public functions keep the C linkage of their
    declarations above, and the static helpers keep the linkage of the file
@@ -130,8 +120,8 @@ unsigned int talvorin_height(const unsigned char *image) {
   return (unsigned int)TALVORIN_READ_BYTE(image + 2) | (unsigned int)TALVORIN_READ_BYTE(image + 3) << 8;
 }
 
-/* GCC and Clang would inline the clipping into the blitter, which makes
-   its loops slower on AVR. */
+/* Kept out of line: inlined into the blitter, avr-gcc 5.4 runs short of
+   registers in its column loop, and a 128 x 8 image takes 3 % longer. */
 #if defined(__GNUC__)
 #define TALVORIN_NOINLINE __attribute__((noinline))
 #else
@@ -166,6 +156,7 @@ static void talvorin_blit(unsigned char *frame, unsigned int frame_width, unsign
   unsigned int first_column, left, columns, first_row, top, rows;
   unsigned int bottom, page, last_page;
   unsigned char *target; /* the frame's bytes of a page, from the image's left edge */
+  unsigned char set_mask = TALVORIN_SET_MASK(mode), toggle_mask = TALVORIN_TOGGLE_MASK(mode);
 
   columns = talvorin_clip(x, width, frame_width, &first_column, &left);
   rows = talvorin_clip(y, height, frame_height, &first_row, &top);
@@ -176,7 +167,7 @@ static void talvorin_blit(unsigned char *frame, unsigned int frame_width, unsign
   for (page = top >> 3; page <= last_page; ++page) {
     unsigned int page_top = page << 3, column;
     /* The page's rows that the image covers. */
-    unsigned char mask = 0xFF;
+    unsigned char mask = 0xFF, keep, page_set, page_toggle;
     /* Image rows of this page's top row: band and bit, or the number of
        frame rows above the image's first shown row. */
     unsigned int source_row, band, shift = 0, rows_above = 0;
@@ -196,6 +187,10 @@ static void talvorin_blit(unsigned char *frame, unsigned int frame_width, unsign
        not aligned; past the image's last band it is not read. */
     lower = shift != 0 && (band + 1) * 8 < height ? upper + width : 0;
     target = frame + page * frame_width + left;
+    /* The masks narrowed to the rows drawn, and the rows that copy clears. */
+    page_set = set_mask & mask;
+    page_toggle = toggle_mask & mask;
+    keep = mode == TALVORIN_COPY ? (unsigned char)~mask : 0xFF;
 
     for (column = 0; column < columns; ++column) {
       unsigned char bits;
@@ -205,8 +200,7 @@ static void talvorin_blit(unsigned char *frame, unsigned int frame_width, unsign
         bits = (unsigned char)(TALVORIN_READ_BYTE(upper + column) >> shift);
         if (lower != 0) bits |= (unsigned char)(TALVORIN_READ_BYTE(lower + column) << (8 - shift));
       }
-      bits &= mask;
-      TALVORIN_APPLY(target[column], bits, mask, mode);
+      target[column] = TALVORIN_APPLY(target[column] & keep, bits, page_set, page_toggle);
     }
   }
 }
@@ -218,27 +212,21 @@ void talvorin_draw(unsigned char *frame, unsigned int frame_width, unsigned int 
 
 #ifndef TALVORIN_NO_TEXT
 /* Draws a rectangle as if its pixels were lit (only its edge, for an
-   outline) in the modes set, clear or invert, one pixel at a time: it
+   outline) with a mode's masks, one pixel at a time: it
    serves missing characters and copy's cells only. Positions wrap round as
    unsigned numbers, so those left of or above the frame fall outside it. */
 static void talvorin_fill(unsigned char *frame, unsigned int frame_width, unsigned int frame_height, int x, int y,
-                          unsigned int width, unsigned int height, enum talvorin_mode mode, int outline) {
+                          unsigned int width, unsigned int height, unsigned char set_mask, unsigned char toggle_mask,
+                          int outline) {
   unsigned int column, row;
   for (row = 0; row < height; ++row) {
-    unsigned int frame_y = (unsigned int)y + row;
-    for (column = 0; column < width; ++column) {
-      unsigned int frame_x = (unsigned int)x + column;
-      unsigned char bit = (unsigned char)(1u << (frame_y & 7)),
-                    *target = frame + (frame_y >> 3) * frame_width + frame_x;
-      if (frame_x >= frame_width || frame_y >= frame_height) continue;
-      if (outline && row != 0 && row != height - 1 && column != 0 && column != width - 1) continue;
-      if (mode == TALVORIN_CLEAR) {
-        *target &= (unsigned char)~bit;
-      } else if (mode == TALVORIN_INVERT) {
-        *target ^= bit;
-      } else {
-        *target |= bit;
-      }
+    unsigned int frame_y = (unsigned int)y + row, frame_x = (unsigned int)x;
+    unsigned char bit = (unsigned char)(1u << (frame_y & 7)), *target = frame + (frame_y >> 3) * frame_width;
+    /* An outline's rows between its top and bottom have their two ends only. */
+    unsigned int step = outline && row != 0 && row != height - 1 && width > 1 ? width - 1 : 1;
+    if (frame_y >= frame_height) continue;
+    for (column = 0; column < width; column += step, frame_x += step) {
+      if (frame_x < frame_width) target[frame_x] = TALVORIN_APPLY(target[frame_x], bit, set_mask, toggle_mask);
     }
   }
 }
@@ -255,8 +243,16 @@ static unsigned int talvorin_next_character(const unsigned char **text, unsigned
   unsigned int character = lead;
   *plane = 0;
   if (lead >= 0xC2 && lead <= 0xF4) {
-    more = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
-    character = lead & (0x3Fu >> more);
+    if (lead >= 0xF0) {
+      more = 3;
+      character = lead & 0x07u;
+    } else if (lead >= 0xE0) {
+      more = 2;
+      character = lead & 0x0Fu;
+    } else {
+      more = 1;
+      character = lead & 0x1Fu;
+    }
     /* The second byte's narrower ranges: no overlong forms, surrogates or
        code points beyond U+10FFFF. */
     if (lead == 0xE0) low = 0xA0;
@@ -273,7 +269,8 @@ static unsigned int talvorin_next_character(const unsigned char **text, unsigned
       break;
     }
     *plane = (unsigned char)(*plane << 6 | character >> 10);
-    /* character << 6 of 16 bits, as a byte move and two shifts. */
+    /* character << 6 of 16 bits as a byte move and two shifts: avr-gcc 5.4
+       makes it a loop of six 16-bit shifts, 30 cycles a byte. */
     character = (unsigned int)((character & 0xFFu) << 8) >> 2 | (character >> 8 & 3u) << 14 | (*at++ & 0x3Fu);
     low = 0x80;
     high = 0xBF;
@@ -282,7 +279,9 @@ static unsigned int talvorin_next_character(const unsigned char **text, unsigned
   return character;
 }
 
-/* The bands of 8 rows that a glyph's height fills, in 8-bit arithmetic. */
+/* The bands of 8 rows that a glyph's height fills, in 8-bit arithmetic:
+   as (height + 7) >> 3 avr-gcc 5.4 computes in 16 bits, and the line of
+   the text benchmark takes 600 cycles more. */
 #define TALVORIN_BANDS(height) ((unsigned char)(((height) >> 3) + (((height)&7) != 0)))
 
 /* A little-endian 16-bit number of a font table. */
@@ -347,18 +346,20 @@ static const unsigned char *talvorin_glyph(const struct talvorin_font *font, uns
       if (half > first) first = half - 1;
     }
   }
-  if (talvorin_u16(keys + 2 * first) > low) return 0;
+  /* When even the first block's key is above the character, the halving
+     stays on it, and the walk below finds the character missing. */
+  at = keys + 2 * first;
   for (count = last - first; count > 1;) {
     half = count >> 1;
-    if (talvorin_u16(keys + 2 * (first + half)) <= low) {
-      first += half;
+    if (talvorin_u16(at + 2 * half) <= low) {
+      at += 2 * half;
       count -= half;
     } else {
       count = half;
     }
   }
-  code = talvorin_u16(keys + 2 * first);
-  at = talvorin_offset(font, font->offsets + 3 * first);
+  code = talvorin_u16(at);
+  at = talvorin_offset(font, font->offsets + 3 * (unsigned int)((at - keys) >> 1));
   glyphs = TALVORIN_READ_BYTE(at++);
   pixels = at + glyphs * entry_size;
   /* Past the bitmaps of the glyphs before it; an alias has none there. */
@@ -390,29 +391,27 @@ static const unsigned char *talvorin_glyph(const struct talvorin_font *font, uns
   return classes + 5 * number;
 }
 
-/* Draws a glyph whose ink lies wholly inside the frame, from the frame's
+/* Draws a glyph whose bands lie wholly inside the frame, from the frame's
    byte of its top left pixel: each column byte of a band is shifted down
    to the frame's rows once, by a multiplication, and split over the page
    it starts in and the next. A glyph's bits below its height are 0, so
-   they need no mask, and bits that fall in a next page are rows inside the
-   frame. Set, clear and invert are one expression: the glyph's lit bits are
-   set where set_mask holds, then toggled where toggle_mask holds. */
+   they need no mask; bits that fall in a next page are rows inside the
+   frame even when they are not. */
 static void talvorin_place(unsigned char *target, unsigned int frame_width, const unsigned char *pixels,
-                           unsigned char width, unsigned char height, unsigned char shift, enum talvorin_mode mode) {
-  unsigned char set_mask = mode == TALVORIN_INVERT ? 0 : 0xFF, toggle_mask = mode == TALVORIN_SET ? 0 : 0xFF;
-  unsigned char factor = 1, bands = TALVORIN_BANDS(height), column;
-  /* An 8-bit factor, so that the multiplication is a single one on AVR. */
+                           unsigned char width, unsigned char bands, unsigned char shift, unsigned char set_mask,
+                           unsigned char toggle_mask) {
+  unsigned char factor = 1, column;
+  /* Built in an 8-bit loop: from (unsigned char)(1u << shift) avr-gcc 5.4
+     keeps a 16-bit factor and multiplies three times a column. */
   for (; shift != 0; --shift) factor = (unsigned char)(factor << 1);
   for (; bands != 0; --bands, target += frame_width) {
-    for (column = 0; column < width; ++column) {
+    unsigned char *upper = target;
+    for (column = width; column != 0; --column, ++upper) {
       unsigned int bits = (unsigned int)(unsigned char)TALVORIN_READ_BYTE(pixels) * factor;
-      unsigned char upper = (unsigned char)bits, lower = (unsigned char)(bits >> 8);
+      unsigned char high = (unsigned char)(bits >> 8), low = (unsigned char)bits;
       ++pixels;
-      target[column] = (unsigned char)((target[column] | (upper & set_mask)) ^ (upper & toggle_mask));
-      if (lower != 0) {
-        unsigned char *next = target + frame_width + column;
-        *next = (unsigned char)((*next | (lower & set_mask)) ^ (lower & toggle_mask));
-      }
+      *upper = TALVORIN_APPLY(*upper, low, set_mask, toggle_mask);
+      if (high != 0) upper[frame_width] = TALVORIN_APPLY(upper[frame_width], high, set_mask, toggle_mask);
     }
   }
 }
@@ -426,8 +425,9 @@ static int talvorin_move(int position, int step) {
   return position + step;
 }
 
-/* Walks the string as talvorin_text draws it, drawing when frame is not 0.
-   Returns the pen's x at the end, and the widest line's width in *widest. */
+/* Walks the string as talvorin_text draws it, drawing when frame is not 0
+   and else measuring. Returns the pen's x at the end, and, when measuring,
+   the widest line's width in *widest. */
 static int talvorin_walk(unsigned char *frame, unsigned int frame_width, unsigned int frame_height,
                          const unsigned char *table, int x, int y, const char *utf8, enum talvorin_mode mode,
                          unsigned int *widest) {
@@ -437,6 +437,7 @@ static int talvorin_walk(unsigned char *frame, unsigned int frame_width, unsigne
   int pen = x;
   /* Copy clears each character's cell, then draws like set. */
   enum talvorin_mode ink = mode == TALVORIN_COPY ? TALVORIN_SET : mode;
+  unsigned char set_mask = TALVORIN_SET_MASK(ink), toggle_mask = TALVORIN_TOGGLE_MASK(ink);
   *widest = 0;
   if (TALVORIN_READ_BYTE(table) != 1) return x;
   line_height = TALVORIN_READ_BYTE(table + 1);
@@ -470,26 +471,31 @@ static int talvorin_walk(unsigned char *frame, unsigned int frame_width, unsigne
     if (metrics == 0 && advance < 4) advance = 4;
     if (frame != 0) {
       if (mode == TALVORIN_COPY) {
-        talvorin_fill(frame, frame_width, frame_height, pen, y, advance, line_height, TALVORIN_CLEAR, 0);
+        talvorin_fill(frame, frame_width, frame_height, pen, y, advance, line_height, TALVORIN_SET_MASK(TALVORIN_CLEAR),
+                      TALVORIN_TOGGLE_MASK(TALVORIN_CLEAR), 0);
       }
       if (metrics != 0) {
         unsigned char width = TALVORIN_READ_BYTE(metrics), height = TALVORIN_READ_BYTE(metrics + 1);
         int left = talvorin_move(pen, (TALVORIN_READ_BYTE(metrics + 2) ^ 0x80) - 0x80),
             top = talvorin_move(y, TALVORIN_READ_BYTE(metrics + 3));
+        /* Placed whole bands: the rows below the height that their last
+           band holds stay inside the frame too, whatever those bits are. */
+        unsigned char bands = TALVORIN_BANDS(height);
         if (left >= 0 && top >= 0 && (unsigned int)left + width <= frame_width &&
-            (unsigned int)top + height <= frame_height) {
+            (unsigned int)top + ((unsigned int)bands << 3) <= frame_height) {
           talvorin_place(frame + ((unsigned int)top >> 3) * frame_width + (unsigned int)left, frame_width, bitmap,
-                         width, height, (unsigned char)(top & 7), ink);
+                         width, bands, (unsigned char)(top & 7), set_mask, toggle_mask);
         } else {
           talvorin_blit(frame, frame_width, frame_height, bitmap, width, height, left, top, ink);
         }
       } else {
-        talvorin_fill(frame, frame_width, frame_height, pen, y, advance - 1, ascent, ink, 1);
+        talvorin_fill(frame, frame_width, frame_height, pen, y, advance - 1, ascent, set_mask, toggle_mask, 1);
       }
+    } else {
+      line_width = line_width + advance < line_width ? ~0u : line_width + advance;
+      if (line_width > *widest) *widest = line_width;
     }
     pen = talvorin_move(pen, (int)advance);
-    line_width = line_width + advance < line_width ? ~0u : line_width + advance;
-    if (line_width > *widest) *widest = line_width;
   }
   return pen;
 }

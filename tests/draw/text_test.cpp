@@ -389,6 +389,31 @@ TEST(Text, ATableOfAnotherVersionDrawsNothing) {
   EXPECT_EQ(talvorin_text_width(table.data(), "ABC"), 0u);
 }
 
+// A table whose glyph has ink below its height (a 1 x 1 glyph in row 7 of
+// its line box, with every bit of its band lit) changes no pixel below the
+// frame, in the frame buffer's last page or past it.
+TEST(Text, InkBelowAGlyphsHeightStaysInsideTheFrame) {
+  Bytes table = Table(Font{8, 7, {Glyph{'A', 1, 1, 0, 7, 2, {true}}}}, 8);
+  ASSERT_EQ(table.back(), 0x01);
+  table.back() = 0xFF;
+  for (const Size size : {Size{3, 8}, Size{3, 13}, Size{3, 16}}) {
+    const int pages = (size.height + 7) / 8;
+    for (int y = -9; y <= size.height; ++y) {
+      for (const talvorin_mode mode : {TALVORIN_SET, TALVORIN_CLEAR, TALVORIN_INVERT, TALVORIN_COPY}) {
+        Bytes frame(std::size_t((pages + 1) * size.width), 0x5A);
+        const Bytes before = frame;
+        talvorin_text(frame.data(), unsigned(size.width), unsigned(size.height), table.data(), 1, y, "A", mode);
+        for (int row = size.height; row < (pages + 1) * 8; ++row) {
+          for (int x = 0; x < size.width; ++x) {
+            ASSERT_EQ(Pixel(frame, size, x, row), Pixel(before, size, x, row))
+                << size.width << " x " << size.height << ", y " << y << ", " << ModeName(mode) << ", row " << row;
+          }
+        }
+      }
+    }
+  }
+}
+
 // Python's decode("utf-8", "replace"): the code points, one U+FFFD for each
 // maximal invalid subpart.
 std::vector<std::uint32_t> PythonDecoded(const std::string &bytes) {

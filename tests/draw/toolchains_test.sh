@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Compiles the drawing code with each firmware toolchain, strict C89 with
-# every warning, and prints its code size there; any warning fails. Each
-# toolchain compiles two files: the implementation, and a file that calls
-# one function only.
+# every warning, and prints its code size there against a budget a little
+# above the size measured when the budget was set; any warning, and any size
+# past its budget, fails. Each toolchain compiles two files: the
+# implementation, and a file that calls one function only.
 # Argument: the folder of talvorin_draw.h.
 set -euo pipefail
 header_dir=$(realpath "$1")
@@ -22,10 +23,20 @@ gnu_text() { "$1" draw.o | awk 'NR == 2 { print $1 }'; }
 # shellcheck disable=SC2317
 sdcc_area() { echo $((16#$(awk -v area="$1" '$1 == "A" && $2 == area { print $4 }' draw.rel))); }
 
+# Prints a size against its budget; a size past it fails the test.
+report() { # name, size, budget
+  local verdict=ok
+  if (($2 > $3)); then
+    verdict="OVER BUDGET"
+    failed=1
+  fi
+  printf '%-48s %5d bytes (budget %5d: %s)\n' "$1" "$2" "$3" "$verdict"
+}
+
 # Compiles both files; prints the size or else the compiler's words.
-compile() { # name, size command, compiler and flags...
-  local name=$1 size=$2
-  shift 2
+compile() { # name, size command, budget, compiler and flags...
+  local name=$1 size=$2 budget=$3
+  shift 3
   local file
   for file in draw.c one.c; do
     if ! "$@" -I"$header_dir" -c "$file" >"$name.log" 2>&1 || [[ -s $name.log ]]; then
@@ -35,28 +46,28 @@ compile() { # name, size command, compiler and flags...
       return
     fi
   done
-  printf '%-48s %5d bytes\n' "$name" "$($size)"
+  report "$name" "$($size)" "$budget"
 }
 
-compile "host gcc -std=c89 -pedantic -Os" "gnu_text size" gcc -std=c89 -pedantic -Wall -Wextra -Os
-compile "host gcc -std=c99 -pedantic -Os" "gnu_text size" gcc -std=c99 -pedantic -Wall -Wextra -Os
-compile "avr-gcc -mmcu=atmega328p -Os" "gnu_text avr-size" \
+compile "host gcc -std=c89 -pedantic -Os" "gnu_text size" 3400 gcc -std=c89 -pedantic -Wall -Wextra -Os
+compile "host gcc -std=c99 -pedantic -Os" "gnu_text size" 3400 gcc -std=c99 -pedantic -Wall -Wextra -Os
+compile "avr-gcc -mmcu=atmega328p -Os" "gnu_text avr-size" 3420 \
   avr-gcc -mmcu=atmega328p -std=c89 -pedantic -Wall -Wextra -Os
-compile "arm-none-eabi-gcc -mcpu=cortex-m0 -mthumb -Os" "gnu_text arm-none-eabi-size" \
+compile "arm-none-eabi-gcc -mcpu=cortex-m0 -mthumb -Os" "gnu_text arm-none-eabi-size" 2200 \
   arm-none-eabi-gcc -mcpu=cortex-m0 -mthumb -std=c89 -pedantic -Wall -Wextra -Os
-compile "arm-none-eabi-gcc -mcpu=cortex-m3 -mthumb -Os" "gnu_text arm-none-eabi-size" \
+compile "arm-none-eabi-gcc -mcpu=cortex-m3 -mthumb -Os" "gnu_text arm-none-eabi-size" 2120 \
   arm-none-eabi-gcc -mcpu=cortex-m3 -mthumb -std=c89 -pedantic -Wall -Wextra -Os
-compile "sdcc -mmcs51 (CSEG)" "sdcc_area CSEG" sdcc -mmcs51 --std-c89
-compile "sdcc -mmcs51 (DSEG, internal RAM)" "sdcc_area DSEG" sdcc -mmcs51 --std-c89
-compile "sdcc -mmcs51 --stack-auto (DSEG, internal RAM)" "sdcc_area DSEG" sdcc -mmcs51 --std-c89 --stack-auto
-compile "sdcc -mmcs51 images only (CSEG)" "sdcc_area CSEG" sdcc -mmcs51 --std-c89 -DTALVORIN_NO_TEXT
-compile "sdcc -mmcs51 images only (DSEG, internal RAM)" "sdcc_area DSEG" sdcc -mmcs51 --std-c89 -DTALVORIN_NO_TEXT
-compile "sdcc -mstm8 (CODE)" "sdcc_area CODE" sdcc -mstm8 --std-c89
-compile "sdcc -mstm8 images only (CODE)" "sdcc_area CODE" sdcc -mstm8 --std-c89 -DTALVORIN_NO_TEXT
+compile "sdcc -mmcs51 (CSEG)" "sdcc_area CSEG" 6300 sdcc -mmcs51 --std-c89
+compile "sdcc -mmcs51 (DSEG, internal RAM)" "sdcc_area DSEG" 304 sdcc -mmcs51 --std-c89
+compile "sdcc -mmcs51 --stack-auto (DSEG, internal RAM)" "sdcc_area DSEG" 0 sdcc -mmcs51 --std-c89 --stack-auto
+compile "sdcc -mmcs51 images only (CSEG)" "sdcc_area CSEG" 1320 sdcc -mmcs51 --std-c89 -DTALVORIN_NO_TEXT
+compile "sdcc -mmcs51 images only (DSEG, internal RAM)" "sdcc_area DSEG" 76 sdcc -mmcs51 --std-c89 -DTALVORIN_NO_TEXT
+compile "sdcc -mstm8 (CODE)" "sdcc_area CODE" 3090 sdcc -mstm8 --std-c89
+compile "sdcc -mstm8 images only (CODE)" "sdcc_area CODE" 690 sdcc -mstm8 --std-c89 -DTALVORIN_NO_TEXT
 if avr-gcc -mmcu=atmega328p -std=c89 -pedantic -Wall -Wextra -Os -I"$header_dir" -c draw_pgm.c >pgm.log 2>&1 &&
   [[ ! -s pgm.log ]]; then
   mv draw_pgm.o draw.o
-  printf '%-48s %5d bytes\n' "avr-gcc -mmcu=atmega328p -Os, with pgm_read_byte" "$(gnu_text avr-size)"
+  report "avr-gcc -mmcu=atmega328p -Os, with pgm_read_byte" "$(gnu_text avr-size)" 3640
 else
   cat pgm.log
   echo "FAILED: avr-gcc with pgm_read_byte"
