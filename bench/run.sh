@@ -10,7 +10,8 @@
 # median of its ratios to cp (or xxd -i) within the same round, so a machine
 # that slows down for a while slows both sides of a pair alike.
 # Then bench/prepare.sh: talvorin-prepare against ImageMagick and Pillow;
-# and bench/font.sh: talvorin-font's tables against u8g2 and lv_font_conv.
+# bench/font.sh: talvorin-font's tables against u8g2 and lv_font_conv; and
+# bench/text_speed.sh: text on the Uno against its budgets.
 #
 #   bash bench/run.sh [BUILD_ROOT]          many rounds; fails when a
 #                                           target is missed
@@ -137,6 +138,9 @@ echo
 # Table sizes do not vary from run to run, so the quick run checks them too.
 font_missed=0
 bash "$source_dir/bench/font.sh" "${builds[0]}/talvorin-font" "$root/font-bench" || font_missed=1
+echo
+# Text on the Uno: simavr's cycles and the flash do not vary either.
+bash "$source_dir/bench/text_speed.sh" "${builds[0]}/talvorin-font" "$root/text-bench" || font_missed=1
 echo
 echo "$missed target(s) missed, $instructions_missed of them instruction targets"
 if ((instructions_missed > 0 || prepare_missed > 0 || font_missed > 0)) || { ! $quick && ((missed > 0)); }; then exit 1; fi
