@@ -14,7 +14,8 @@
 
    Define TALVORIN_NO_TEXT before the implementation to leave the text code
    out where the linker cannot drop it unused (SDCC), or where its
-   variables do not fit (an 8051's internal RAM in SDCC's small model). */
+   variables do not fit (an 8051's internal RAM in SDCC's small model);
+   TALVORIN_NO_ANIM does the same for the animation player. */
 #ifndef TALVORIN_DRAW_H
 #define TALVORIN_DRAW_H
 
@@ -55,6 +56,30 @@ int talvorin_text(unsigned char *frame, unsigned int frame_width, unsigned int f
 /* The width in pixels that talvorin_text's pen moves over the string's
    widest line. */
 unsigned int talvorin_text_width(const unsigned char *font, const char *utf8);
+
+/* Plays an animation table (docs/animation-format.md) frame by frame. The
+   player owns the animation's rectangle in the frame buffer: each frame is
+   drawn as the change from the one before, so between calls the rectangle
+   must still hold what the player drew, at the same x and y in the same
+   frame buffer. After anything else drew over it, or to move it, start
+   again. */
+struct talvorin_anim {
+  const unsigned char *table, *next, *restart;
+  /* The frame buffer's bytes that the last call changed, or a few more:
+     column_count columns from first_column in page_count pages from
+     first_page; none when column_count or page_count is 0. */
+  unsigned int first_column, column_count, first_page, page_count;
+};
+
+/* Makes the next call draw the table's first frame whole. */
+void talvorin_anim_start(struct talvorin_anim *anim, const unsigned char *table);
+
+/* Draws the next frame with the animation's top left corner at (x, y),
+   clipped like an image, the first again after the last, and returns how
+   many milliseconds it is shown. A table of another version draws nothing
+   and returns 0. */
+unsigned int talvorin_anim_next(struct talvorin_anim *anim, unsigned char *frame, unsigned int frame_width,
+                                unsigned int frame_height, int x, int y);
 
 #ifdef __cplusplus
 }
@@ -476,6 +501,89 @@ unsigned int talvorin_text_width(const unsigned char *font, const char *utf8) {
   unsigned int widest;
   talvorin_walk(0, 0, 0, font, 0, 0, utf8, TALVORIN_SET, &widest);
   return widest;
+}
+#endif
+
+#ifndef TALVORIN_NO_ANIM
+void talvorin_anim_start(struct talvorin_anim *anim, const unsigned char *table) {
+  anim->table = table;
+  anim->next = table + 9;
+  anim->restart = 0;
+}
+
+unsigned int talvorin_anim_next(struct talvorin_anim *anim, unsigned char *frame, unsigned int frame_width,
+                                unsigned int frame_height, int x, int y) {
+  const unsigned char *table = anim->table, *at = anim->next, *source;
+  unsigned int width = talvorin_width(table + 1), rows = talvorin_height(table + 1), ms, count, column,
+               first_column = ~0u, last_column = 0, first_row;
+  /* top: the frame row of the current band's top; changed: the first and
+     last band's. */
+  int top, first_top = 0x7FFF, last_top = -0x7FFF;
+  unsigned char flags, op;
+  enum talvorin_mode mode;
+  anim->column_count = 0;
+  anim->page_count = 0;
+  if (TALVORIN_READ_BYTE(table) != 1) return 0;
+  /* Far enough right or down to show nothing on any frame buffer, and near
+     enough that x + column and y + 8 * band cannot overflow. */
+  if (x > 0x3FFF) x = 0x3FFF;
+  if (y > 0x3FFF) y = 0x3FFF;
+  top = y;
+  flags = TALVORIN_READ_BYTE(at++);
+  ms = talvorin_width(table + 7);
+  if (flags & 2) {
+    ms = talvorin_width(at);
+    at += 2;
+  }
+  /* A key frame's runs cover the rectangle and are copied; other frames'
+     runs are changes, XORed. */
+  mode = flags & 1 ? TALVORIN_COPY : TALVORIN_INVERT;
+  column = flags >> 3;
+  for (;;) {
+    op = TALVORIN_READ_BYTE(at++);
+    if (op == 0) break;
+    count = op;
+    if (op >= 0x40) {
+      if (op < 0x80) {
+        count -= 0x3F;
+        source = at;
+        at += count;
+      } else {
+        /* The same bytes as earlier in the table. */
+        count -= 0x7D;
+        source = table + talvorin_width(at);
+        at += 2;
+      }
+      talvorin_blit(frame, frame_width, frame_height, source, count, rows < 8 ? rows : 8, x + (int)column, top, mode);
+      if (column < first_column) first_column = column;
+      if (column + count - 1 > last_column) last_column = column + count - 1;
+      if (top < first_top) first_top = top;
+      if (top > last_top) last_top = top;
+    }
+    /* On past the bytes drawn or unchanged, band by band; rows counts
+       those from the band's top to the animation's bottom. */
+    column += count;
+    while (column >= width) {
+      column -= width;
+      top += 8;
+      rows -= 8;
+    }
+  }
+  if (flags & 4) at = anim->restart;
+  if (anim->restart == 0) anim->restart = at;
+  anim->next = at;
+
+  if (first_column <= last_column) {
+    anim->column_count =
+        talvorin_clip(x + (int)first_column, last_column - first_column + 1, frame_width, &count, &anim->first_column);
+    /* The pages of the bands' rows. */
+    count = talvorin_clip(first_top, (unsigned int)(last_top - first_top) + 8, frame_height, &count, &first_row);
+    if (count != 0) {
+      anim->first_page = first_row >> 3;
+      anim->page_count = ((first_row + count - 1) >> 3) - anim->first_page + 1;
+    }
+  }
+  return ms;
 }
 #endif
 

@@ -49,10 +49,14 @@ compile "arm-none-eabi-gcc -mcpu=cortex-m3 -mthumb -Os" "gnu_text arm-none-eabi-
 compile "sdcc -mmcs51 (CSEG)" "sdcc_area CSEG" sdcc -mmcs51 --std-c89
 compile "sdcc -mmcs51 (DSEG, internal RAM)" "sdcc_area DSEG" sdcc -mmcs51 --std-c89
 compile "sdcc -mmcs51 --stack-auto (DSEG, internal RAM)" "sdcc_area DSEG" sdcc -mmcs51 --std-c89 --stack-auto
-compile "sdcc -mmcs51 images only (CSEG)" "sdcc_area CSEG" sdcc -mmcs51 --std-c89 -DTALVORIN_NO_TEXT
-compile "sdcc -mmcs51 images only (DSEG, internal RAM)" "sdcc_area DSEG" sdcc -mmcs51 --std-c89 -DTALVORIN_NO_TEXT
+compile "sdcc -mmcs51 images only (CSEG)" "sdcc_area CSEG" sdcc -mmcs51 --std-c89 -DTALVORIN_NO_TEXT -DTALVORIN_NO_ANIM
+compile "sdcc -mmcs51 images only (DSEG, internal RAM)" "sdcc_area DSEG" \
+  sdcc -mmcs51 --std-c89 -DTALVORIN_NO_TEXT -DTALVORIN_NO_ANIM
+compile "sdcc -mmcs51 images and animations (CSEG)" "sdcc_area CSEG" sdcc -mmcs51 --std-c89 -DTALVORIN_NO_TEXT
+compile "sdcc -mmcs51 images and animations (DSEG, internal RAM)" "sdcc_area DSEG" \
+  sdcc -mmcs51 --std-c89 -DTALVORIN_NO_TEXT
 compile "sdcc -mstm8 (CODE)" "sdcc_area CODE" sdcc -mstm8 --std-c89
-compile "sdcc -mstm8 images only (CODE)" "sdcc_area CODE" sdcc -mstm8 --std-c89 -DTALVORIN_NO_TEXT
+compile "sdcc -mstm8 images only (CODE)" "sdcc_area CODE" sdcc -mstm8 --std-c89 -DTALVORIN_NO_TEXT -DTALVORIN_NO_ANIM
 if avr-gcc -mmcu=atmega328p -std=c89 -pedantic -Wall -Wextra -Os -I"$header_dir" -c draw_pgm.c >pgm.log 2>&1 &&
   [[ ! -s pgm.log ]]; then
   mv draw_pgm.o draw.o
