@@ -505,22 +505,25 @@ unsigned int talvorin_text_width(const unsigned char *font, const char *utf8) {
 #endif
 
 #ifndef TALVORIN_NO_ANIM
+/* The table's header is 9 bytes; a stretch of width dark bytes follows,
+   which key frames darken the rectangle with, then the frames. */
+#define TALVORIN_ANIM_DARK 9
+
 void talvorin_anim_start(struct talvorin_anim *anim, const unsigned char *table) {
   anim->table = table;
-  anim->next = table + 9;
+  anim->next = table + TALVORIN_ANIM_DARK + talvorin_width(table + 1);
   anim->restart = 0;
 }
 
 unsigned int talvorin_anim_next(struct talvorin_anim *anim, unsigned char *frame, unsigned int frame_width,
                                 unsigned int frame_height, int x, int y) {
-  const unsigned char *table = anim->table, *at = anim->next, *source;
-  unsigned int width = talvorin_width(table + 1), rows = talvorin_height(table + 1), ms, count, column,
-               first_column = ~0u, last_column = 0, first_row;
+  const unsigned char *table = anim->table, *at = anim->next, *ops, *source;
+  unsigned int width = talvorin_width(table + 1), rows, ms, count, column, first_column = ~0u, last_column = 0,
+               first_row;
   /* top: the frame row of the current band's top; changed: the first and
      last band's. */
   int top, first_top = 0x7FFF, last_top = -0x7FFF;
   unsigned char flags, op;
-  enum talvorin_mode mode;
   anim->column_count = 0;
   anim->page_count = 0;
   if (TALVORIN_READ_BYTE(table) != 1) return 0;
@@ -528,47 +531,63 @@ unsigned int talvorin_anim_next(struct talvorin_anim *anim, unsigned char *frame
      enough that x + column and y + 8 * band cannot overflow. */
   if (x > 0x3FFF) x = 0x3FFF;
   if (y > 0x3FFF) y = 0x3FFF;
-  top = y;
   flags = TALVORIN_READ_BYTE(at++);
   ms = talvorin_width(table + 7);
   if (flags & 2) {
     ms = talvorin_width(at);
     at += 2;
   }
-  /* A key frame's runs cover the rectangle and are copied; other frames'
-     runs are changes, XORed. */
-  mode = flags & 1 ? TALVORIN_COPY : TALVORIN_INVERT;
-  column = flags >> 3;
+  /* A frame's runs, or those of an earlier frame that made the same
+     change. */
+  ops = at;
+  if (flags & 8) {
+    ops = table + talvorin_width(at);
+    at += 2;
+  }
+  if (flags & 1) {
+    /* A key frame: the rectangle darkened band by band, then drawn as a
+       change from that. */
+    for (top = y, rows = talvorin_height(table + 1); rows != 0; top += 8, rows -= count) {
+      count = rows < 8 ? rows : 8;
+      talvorin_blit(frame, frame_width, frame_height, table + TALVORIN_ANIM_DARK, width, count, x, top, TALVORIN_COPY);
+    }
+    first_column = 0;
+    last_column = width - 1;
+    first_top = y;
+    last_top = top - 8;
+  }
+  top = y;
+  column = flags >> 4;
   for (;;) {
-    op = TALVORIN_READ_BYTE(at++);
+    op = TALVORIN_READ_BYTE(ops++);
     if (op == 0) break;
     count = op;
     if (op >= 0x40) {
       if (op < 0x80) {
         count -= 0x3F;
-        source = at;
-        at += count;
+        source = ops;
+        ops += count;
       } else {
         /* The same bytes as earlier in the table. */
         count -= 0x7D;
-        source = table + talvorin_width(at);
-        at += 2;
+        source = table + talvorin_width(ops);
+        ops += 2;
       }
-      talvorin_blit(frame, frame_width, frame_height, source, count, rows < 8 ? rows : 8, x + (int)column, top, mode);
+      /* Bits below the animation's last row are 0 in a change. */
+      talvorin_blit(frame, frame_width, frame_height, source, count, 8, x + (int)column, top, TALVORIN_INVERT);
       if (column < first_column) first_column = column;
       if (column + count - 1 > last_column) last_column = column + count - 1;
       if (top < first_top) first_top = top;
       if (top > last_top) last_top = top;
     }
-    /* On past the bytes drawn or unchanged, band by band; rows counts
-       those from the band's top to the animation's bottom. */
+    /* On past the bytes drawn or unchanged, band by band. */
     column += count;
     while (column >= width) {
       column -= width;
       top += 8;
-      rows -= 8;
     }
   }
+  if (!(flags & 8)) at = ops;
   if (flags & 4) at = anim->restart;
   if (anim->restart == 0) anim->restart = at;
   anim->next = at;

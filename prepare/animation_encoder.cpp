@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -10,13 +11,13 @@ namespace {
 
 constexpr std::size_t MaxWidth = 320, MaxHeight = 240, MaxFrames = 65535;
 // The op codes: 0 ends a frame; the rest carry a count.
-constexpr std::size_t MaxSkip = 63, MaxLiteral = 64, MinReference = 3, MaxReference = 130, MaxFirstSkip = 31;
+constexpr std::size_t MaxSkip = 63, MaxLiteral = 64, MinReference = 3, MaxReference = 130, MaxFirstSkip = 15;
 constexpr std::uint8_t LiteralBase = 0x3F, ReferenceBase = 0x7D;
 // A reference's offset is 16 bits.
 constexpr std::size_t ReachableBytes = 65536;
 // How many earlier places of the same three bytes are tried for a match.
 constexpr int MatchTries = 256;
-constexpr std::uint8_t KeyFlag = 1, DurationFlag = 2, RestartFlag = 4;
+constexpr std::uint8_t KeyFlag = 1, DurationFlag = 2, RestartFlag = 4, ReplayFlag = 8;
 
 // The table written so far, with an index of where each three bytes
 // start, so that runs can point back at bytes it already holds.
@@ -59,29 +60,31 @@ class Table {
   std::size_t indexed_ = 0;
 };
 
-// One frame's bytes coded as ops: a change to XOR (runs may skip unchanged
-// bytes; a run starts and ends on a changed byte, so that what the player
-// reports changed is where runs are) or a key frame (runs cover every
-// byte). Found by the shortest path through the bytes.
-std::vector<std::uint8_t> FrameOps(std::span<const std::uint8_t> bytes, std::size_t width, bool key, const Table& table,
-                                   std::uint8_t& first_skip) {
-  const std::size_t count = bytes.size();
+// A change coded as runs to XOR: unchanged bytes are skipped, and a run
+// starts and ends on a changed byte, so that what the player reports
+// changed is where runs are. Each run is literal or points back at equal
+// bytes in the table; the sequence is the shortest path through the bytes.
+// The first unchanged bytes that fit the frame's flags are left out and
+// counted in first_skip.
+std::vector<std::uint8_t> ChangeOps(std::span<const std::uint8_t> change, std::size_t width, const Table& table,
+                                    std::size_t& first_skip) {
+  const std::size_t count = change.size();
   constexpr std::size_t Never = std::numeric_limits<std::size_t>::max() / 2;
-  // cost[i]: the fewest op bytes from byte i to the frame's end; step[i]
-  // and offset[i]: the op taken there (its length, negative for a skip).
+  // cost[i]: the fewest op bytes from byte i to the frame's end; the op
+  // taken there: its length (negative for a skip, 0 for the end) and the
+  // offset of the bytes it points at plus 1 (0 for a literal run).
   std::vector<std::size_t> cost(count + 1, Never), offset(count, 0);
   std::vector<long> step(count, 0);
   // zeros[i]: unchanged bytes from i on.
   std::vector<std::size_t> zeros(count + 1, 0);
-  for (std::size_t i = count; i-- > 0;) zeros[i] = bytes[i] == 0 ? zeros[i + 1] + 1 : 0;
+  for (std::size_t i = count; i-- > 0;) zeros[i] = change[i] == 0 ? zeros[i + 1] + 1 : 0;
   cost[count] = 1;
   for (std::size_t i = count; i-- > 0;) {
-    if (!key && zeros[i] == count - i) {
+    if (zeros[i] == count - i) {
       cost[i] = 1;
-      step[i] = 0;
       continue;
     }
-    if (!key && bytes[i] == 0) {
+    if (change[i] == 0) {
       for (std::size_t k = 1; k <= std::min(zeros[i], MaxSkip); ++k) {
         if (1 + cost[i + k] < cost[i]) {
           cost[i] = 1 + cost[i + k];
@@ -92,34 +95,28 @@ std::vector<std::uint8_t> FrameOps(std::span<const std::uint8_t> bytes, std::siz
     }
     const std::size_t band_rest = width - i % width;
     for (std::size_t k = 1; k <= std::min(band_rest, MaxLiteral); ++k) {
-      if (!key && bytes[i + k - 1] == 0) continue;
-      if (1 + k + cost[i + k] < cost[i]) {
+      if (change[i + k - 1] != 0 && 1 + k + cost[i + k] < cost[i]) {
         cost[i] = 1 + k + cost[i + k];
         step[i] = static_cast<long>(k);
         offset[i] = 0;
       }
     }
-    const auto [at, length] = table.LongestMatch(bytes.subspan(i, band_rest));
+    const auto [at, length] = table.LongestMatch(change.subspan(i, band_rest));
     for (std::size_t k = MinReference; k <= length; ++k) {
-      if (!key && bytes[i + k - 1] == 0) continue;
-      if (3 + cost[i + k] < cost[i]) {
+      if (change[i + k - 1] != 0 && 3 + cost[i + k] < cost[i]) {
         cost[i] = 3 + cost[i + k];
         step[i] = static_cast<long>(k);
         offset[i] = at + 1;
       }
     }
   }
-  // The frame's first unchanged bytes go in its flags when they fit.
   std::size_t i = 0;
-  first_skip = 0;
-  if (!key) {
-    for (std::size_t k = 1; k <= std::min(zeros[0], MaxFirstSkip); ++k) {
-      if (cost[k] <= cost[i]) i = k;
-    }
-    first_skip = static_cast<std::uint8_t>(i);
+  for (std::size_t k = 1; k <= std::min(zeros[0], MaxFirstSkip); ++k) {
+    if (cost[k] <= cost[i]) i = k;
   }
+  first_skip = i;
   std::vector<std::uint8_t> ops;
-  while (i < count && !(step[i] == 0 && !key)) {
+  while (i < count && step[i] != 0) {
     if (step[i] < 0) {
       ops.push_back(static_cast<std::uint8_t>(-step[i]));
       i += static_cast<std::size_t>(-step[i]);
@@ -128,7 +125,7 @@ std::vector<std::uint8_t> FrameOps(std::span<const std::uint8_t> bytes, std::siz
     const auto k = static_cast<std::size_t>(step[i]);
     if (offset[i] == 0) {
       ops.push_back(static_cast<std::uint8_t>(LiteralBase + k));
-      ops.insert(ops.end(), bytes.begin() + static_cast<long>(i), bytes.begin() + static_cast<long>(i + k));
+      ops.insert(ops.end(), change.begin() + static_cast<long>(i), change.begin() + static_cast<long>(i + k));
     } else {
       ops.push_back(static_cast<std::uint8_t>(ReferenceBase + k));
       ops.push_back(static_cast<std::uint8_t>(offset[i] - 1));
@@ -145,31 +142,64 @@ void PutU16(std::vector<std::uint8_t>& bytes, std::size_t value) {
   bytes.push_back(static_cast<std::uint8_t>(value >> 8));
 }
 
-// Appends a frame that turns shown into next: a change or, when smaller
-// or there is nothing shown yet, a key frame.
-void AppendFrame(Table& table, const std::vector<std::uint8_t>* shown, const std::vector<std::uint8_t>& next,
-                 std::size_t width, unsigned duration, unsigned default_duration, std::uint8_t extra_flags) {
-  table.Index();
-  std::uint8_t unused = 0;
-  std::vector<std::uint8_t> ops = FrameOps(next, width, true, table, unused);
-  std::uint8_t flags = KeyFlag;
-  if (shown != nullptr) {
-    std::vector<std::uint8_t> change(next.size());
-    std::transform(next.begin(), next.end(), shown->begin(), change.begin(),
-                   [](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a ^ b); });
-    std::uint8_t first_skip = 0;
-    std::vector<std::uint8_t> change_ops = FrameOps(change, width, false, table, first_skip);
-    if (change_ops.size() <= ops.size()) {
-      ops = std::move(change_ops);
-      flags = static_cast<std::uint8_t>(first_skip << 3);
+// The animation table as it grows: where each frame's runs start, so that
+// a later frame making the same change can use them again.
+class Writer {
+ public:
+  Table Written;
+
+  // Appends a frame that turns shown into next: a change or, when shorter
+  // or nothing is shown yet, a key frame, which darkens the rectangle and
+  // draws the frame as a change from that.
+  void Frame(const std::vector<std::uint8_t>* shown, const std::vector<std::uint8_t>& next, std::size_t width,
+             unsigned duration, unsigned default_duration, std::uint8_t extra_flags) {
+    Written.Index();
+    std::size_t first_skip = 0;
+    auto [ops, offset] = Ops(next, width, first_skip);
+    std::uint8_t flags = KeyFlag;
+    if (shown != nullptr) {
+      std::vector<std::uint8_t> change(next.size());
+      std::transform(next.begin(), next.end(), shown->begin(), change.begin(),
+                     [](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a ^ b); });
+      std::size_t change_skip = 0;
+      auto [change_ops, change_offset] = Ops(change, width, change_skip);
+      if (Cost(change_ops, change_offset) <= Cost(ops, offset)) {
+        ops = std::move(change_ops);
+        offset = change_offset;
+        first_skip = change_skip;
+        flags = 0;
+      }
+    }
+    flags = static_cast<std::uint8_t>(flags | extra_flags | first_skip << 4);
+    if (duration != default_duration) flags |= DurationFlag;
+    if (offset) flags |= ReplayFlag;
+    std::vector<std::uint8_t>& bytes = Written.Bytes;
+    bytes.push_back(flags);
+    if (duration != default_duration) PutU16(bytes, duration);
+    if (offset) {
+      PutU16(bytes, *offset);
+    } else {
+      if (bytes.size() < ReachableBytes) runs_.emplace(ops, bytes.size());
+      bytes.insert(bytes.end(), ops.begin(), ops.end());
     }
   }
-  flags |= extra_flags;
-  if (duration != default_duration) flags |= DurationFlag;
-  table.Bytes.push_back(flags);
-  if (duration != default_duration) PutU16(table.Bytes, duration);
-  table.Bytes.insert(table.Bytes.end(), ops.begin(), ops.end());
-}
+
+ private:
+  // The runs of a change, and where the same runs already are.
+  std::pair<std::vector<std::uint8_t>, std::optional<std::size_t>> Ops(std::span<const std::uint8_t> change,
+                                                                       std::size_t width, std::size_t& first_skip) {
+    std::vector<std::uint8_t> ops = ChangeOps(change, width, Written, first_skip);
+    const auto found = runs_.find(ops);
+    if (found == runs_.end()) return {ops, std::nullopt};
+    return {ops, found->second};
+  }
+
+  static std::size_t Cost(const std::vector<std::uint8_t>& ops, std::optional<std::size_t> offset) {
+    return offset ? 2 : ops.size();
+  }
+
+  std::map<std::vector<std::uint8_t>, std::size_t> runs_;
+};
 
 }  // namespace
 
@@ -194,16 +224,18 @@ std::vector<std::uint8_t> EncodeAnimation(std::size_t width, std::size_t height,
   const unsigned default_duration =
       std::max_element(durations.begin(), durations.end(), [](auto& a, auto& b) { return a.second < b.second; })->first;
 
-  Table table;
-  table.Bytes.push_back(1);
-  PutU16(table.Bytes, width);
-  PutU16(table.Bytes, height);
-  PutU16(table.Bytes, frames.size());
-  PutU16(table.Bytes, default_duration);
+  Writer writer;
+  std::vector<std::uint8_t>& bytes = writer.Written.Bytes;
+  bytes.push_back(1);
+  PutU16(bytes, width);
+  PutU16(bytes, height);
+  PutU16(bytes, frames.size());
+  PutU16(bytes, default_duration);
+  bytes.resize(bytes.size() + width, 0);
   for (std::size_t i = 0; i < pages.size(); ++i) {
-    AppendFrame(table, i == 0 ? nullptr : &pages[i - 1], pages[i], width, frames[i].DurationMs, default_duration, 0);
+    writer.Frame(i == 0 ? nullptr : &pages[i - 1], pages[i], width, frames[i].DurationMs, default_duration, 0);
   }
   // Back to the first frame; then the player goes on with the second.
-  AppendFrame(table, &pages.back(), pages.front(), width, frames.front().DurationMs, default_duration, RestartFlag);
-  return table.Bytes;
+  writer.Frame(&pages.back(), pages.front(), width, frames.front().DurationMs, default_duration, RestartFlag);
+  return bytes;
 }
