@@ -148,36 +148,30 @@ class Writer {
  public:
   Table Written;
 
-  // Appends a frame that turns shown into next: a change or, when shorter
-  // or nothing is shown yet, a key frame, which darkens the rectangle and
-  // draws the frame as a change from that.
+  // Appends a frame that turns shown into next, or for the first frame
+  // (shown null) a key frame: the rectangle darkened, then the frame drawn
+  // as a change from that. Later frames are changes only: a key frame costs
+  // the player a pass over the whole rectangle.
   void Frame(const std::vector<std::uint8_t>* shown, const std::vector<std::uint8_t>& next, std::size_t width,
              unsigned duration, unsigned default_duration, std::uint8_t extra_flags) {
     Written.Index();
-    std::size_t first_skip = 0;
-    auto [ops, offset] = Ops(next, width, first_skip);
-    std::uint8_t flags = KeyFlag;
+    std::vector<std::uint8_t> change = next;
     if (shown != nullptr) {
-      std::vector<std::uint8_t> change(next.size());
       std::transform(next.begin(), next.end(), shown->begin(), change.begin(),
                      [](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a ^ b); });
-      std::size_t change_skip = 0;
-      auto [change_ops, change_offset] = Ops(change, width, change_skip);
-      if (Cost(change_ops, change_offset) <= Cost(ops, offset)) {
-        ops = std::move(change_ops);
-        offset = change_offset;
-        first_skip = change_skip;
-        flags = 0;
-      }
     }
-    flags = static_cast<std::uint8_t>(flags | extra_flags | first_skip << 4);
+    std::size_t first_skip = 0;
+    const std::vector<std::uint8_t> ops = ChangeOps(change, width, Written, first_skip);
+    auto flags = static_cast<std::uint8_t>(extra_flags | first_skip << 4);
+    if (shown == nullptr) flags |= KeyFlag;
     if (duration != default_duration) flags |= DurationFlag;
-    if (offset) flags |= ReplayFlag;
+    const auto earlier = runs_.find(ops);
+    if (earlier != runs_.end()) flags |= ReplayFlag;
     std::vector<std::uint8_t>& bytes = Written.Bytes;
     bytes.push_back(flags);
     if (duration != default_duration) PutU16(bytes, duration);
-    if (offset) {
-      PutU16(bytes, *offset);
+    if (earlier != runs_.end()) {
+      PutU16(bytes, earlier->second);
     } else {
       if (bytes.size() < ReachableBytes) runs_.emplace(ops, bytes.size());
       bytes.insert(bytes.end(), ops.begin(), ops.end());
@@ -185,19 +179,7 @@ class Writer {
   }
 
  private:
-  // The runs of a change, and where the same runs already are.
-  std::pair<std::vector<std::uint8_t>, std::optional<std::size_t>> Ops(std::span<const std::uint8_t> change,
-                                                                       std::size_t width, std::size_t& first_skip) {
-    std::vector<std::uint8_t> ops = ChangeOps(change, width, Written, first_skip);
-    const auto found = runs_.find(ops);
-    if (found == runs_.end()) return {ops, std::nullopt};
-    return {ops, found->second};
-  }
-
-  static std::size_t Cost(const std::vector<std::uint8_t>& ops, std::optional<std::size_t> offset) {
-    return offset ? 2 : ops.size();
-  }
-
+  // Where each frame's runs start.
   std::map<std::vector<std::uint8_t>, std::size_t> runs_;
 };
 

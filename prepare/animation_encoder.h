@@ -11,8 +11,8 @@ struct AnimationFrame {
 };
 
 // The animation table that talvorin_anim_next plays (layout in
-// docs/animation-format.md): each frame as the smallest of a change from
-// the frame before and a whole frame, then the change back to the first.
+// docs/animation-format.md): the first frame whole, each later one as the
+// change from the frame before, then the change back to the first.
 // Bits below the last row carry no pixels and are ignored. Raises
 // std::invalid_argument for a size outside 1 x 1 to 320 x 240, no frames or
 // more than 65535, a frame of another byte count, or a duration above 65535.
