@@ -505,32 +505,30 @@ unsigned int talvorin_text_width(const unsigned char *font, const char *utf8) {
 #endif
 
 #ifndef TALVORIN_NO_ANIM
-/* The table's header is 9 bytes; a stretch of width dark bytes follows,
-   which key frames darken the rectangle with, then the frames. */
-#define TALVORIN_ANIM_DARK 9
-
 void talvorin_anim_start(struct talvorin_anim *anim, const unsigned char *table) {
   anim->table = table;
-  anim->next = table + TALVORIN_ANIM_DARK + talvorin_width(table + 1);
+  /* The frames follow the 9-byte header and a stretch of width dark
+     bytes. */
+  anim->next = table + 9 + talvorin_width(table + 1);
   anim->restart = 0;
 }
 
 unsigned int talvorin_anim_next(struct talvorin_anim *anim, unsigned char *frame, unsigned int frame_width,
                                 unsigned int frame_height, int x, int y) {
   const unsigned char *table = anim->table, *at = anim->next, *ops, *source;
-  unsigned int width = talvorin_width(table + 1), rows, ms, count, column, first_column = ~0u, last_column = 0,
-               first_row;
-  /* top: the frame row of the current band's top; changed: the first and
-     last band's. */
-  int top, first_top = 0x7FFF, last_top = -0x7FFF;
+  unsigned int width = talvorin_width(table + 1), rows = talvorin_height(table + 1), ms, count, column;
+  /* left and top: where the current run lands; the first and last of them
+     (the last run's right end) bound what changed. */
+  int left, top = y, first_left = 0x7FFF, last_right = -1, first_top = 0x7FFF, last_top = -0x7FFF;
   unsigned char flags, op;
+  enum talvorin_mode mode;
   anim->column_count = 0;
   anim->page_count = 0;
   if (TALVORIN_READ_BYTE(table) != 1) return 0;
   /* Far enough right or down to show nothing on any frame buffer, and near
      enough that x + column and y + 8 * band cannot overflow. */
   if (x > 0x3FFF) x = 0x3FFF;
-  if (y > 0x3FFF) y = 0x3FFF;
+  if (top > 0x3FFF) top = 0x3FFF;
   flags = TALVORIN_READ_BYTE(at++);
   ms = talvorin_width(table + 7);
   if (flags & 2) {
@@ -544,19 +542,9 @@ unsigned int talvorin_anim_next(struct talvorin_anim *anim, unsigned char *frame
     ops = table + talvorin_width(at);
     at += 2;
   }
-  if (flags & 1) {
-    /* A key frame: the rectangle darkened band by band, then drawn as a
-       change from that. */
-    for (top = y, rows = talvorin_height(table + 1); rows != 0; top += 8, rows -= count) {
-      count = rows < 8 ? rows : 8;
-      talvorin_blit(frame, frame_width, frame_height, table + TALVORIN_ANIM_DARK, width, count, x, top, TALVORIN_COPY);
-    }
-    first_column = 0;
-    last_column = width - 1;
-    first_top = y;
-    last_top = top - 8;
-  }
-  top = y;
+  /* A key frame's runs cover the rectangle and are copied; other frames'
+     runs are changes, XORed. */
+  mode = flags & 1 ? TALVORIN_COPY : TALVORIN_INVERT;
   column = flags >> 4;
   for (;;) {
     op = TALVORIN_READ_BYTE(ops++);
@@ -573,18 +561,21 @@ unsigned int talvorin_anim_next(struct talvorin_anim *anim, unsigned char *frame
         source = table + talvorin_width(ops);
         ops += 2;
       }
-      /* Bits below the animation's last row are 0 in a change. */
-      talvorin_blit(frame, frame_width, frame_height, source, count, 8, x + (int)column, top, TALVORIN_INVERT);
-      if (column < first_column) first_column = column;
-      if (column + count - 1 > last_column) last_column = column + count - 1;
+      left = x + (int)column;
+      talvorin_blit(frame, frame_width, frame_height, source, count, rows < 8 ? rows : 8, left, top, mode);
+      if (left < first_left) first_left = left;
+      left += (int)count;
+      if (left > last_right) last_right = left;
       if (top < first_top) first_top = top;
-      if (top > last_top) last_top = top;
+      last_top = top;
     }
-    /* On past the bytes drawn or unchanged, band by band. */
+    /* On past the bytes drawn or unchanged, band by band; rows counts the
+       animation's rows from the band's top. */
     column += count;
     while (column >= width) {
       column -= width;
       top += 8;
+      rows -= 8;
     }
   }
   if (!(flags & 8)) at = ops;
@@ -592,15 +583,17 @@ unsigned int talvorin_anim_next(struct talvorin_anim *anim, unsigned char *frame
   if (anim->restart == 0) anim->restart = at;
   anim->next = at;
 
-  if (first_column <= last_column) {
-    anim->column_count =
-        talvorin_clip(x + (int)first_column, last_column - first_column + 1, frame_width, &count, &anim->first_column);
-    /* The pages of the bands' rows. */
-    count = talvorin_clip(first_top, (unsigned int)(last_top - first_top) + 8, frame_height, &count, &first_row);
-    if (count != 0) {
-      anim->first_page = first_row >> 3;
-      anim->page_count = ((first_row + count - 1) >> 3) - anim->first_page + 1;
-    }
+  /* The changed area clipped to the frame buffer; bands' rows as pages. */
+  if (first_left < 0) first_left = 0;
+  if (last_right > (int)frame_width) last_right = (int)frame_width;
+  if (first_top < 0) first_top = 0;
+  last_top += 8;
+  if (last_top > (int)frame_height) last_top = (int)frame_height;
+  if (first_left < last_right && first_top < last_top) {
+    anim->first_column = (unsigned int)first_left;
+    anim->column_count = (unsigned int)(last_right - first_left);
+    anim->first_page = (unsigned int)first_top >> 3;
+    anim->page_count = ((unsigned int)(last_top - 1) >> 3) - anim->first_page + 1;
   }
   return ms;
 }

@@ -60,14 +60,15 @@ class Table {
   std::size_t indexed_ = 0;
 };
 
-// A change coded as runs to XOR: unchanged bytes are skipped, and a run
-// starts and ends on a changed byte, so that what the player reports
-// changed is where runs are. Each run is literal or points back at equal
-// bytes in the table; the sequence is the shortest path through the bytes.
-// The first unchanged bytes that fit the frame's flags are left out and
-// counted in first_skip.
-std::vector<std::uint8_t> ChangeOps(std::span<const std::uint8_t> change, std::size_t width, const Table& table,
-                                    std::size_t& first_skip) {
+// A frame's bytes coded as runs, each literal or pointing back at equal
+// bytes in the table, found by the shortest path through the bytes. For a
+// change, to XOR: unchanged bytes are skipped, and a run starts and ends on
+// a changed byte, so that what the player reports changed is where runs
+// are; the first unchanged bytes that fit the frame's flags are left out
+// and counted in first_skip. For a key frame, to copy: runs cover every
+// byte.
+std::vector<std::uint8_t> FrameOps(std::span<const std::uint8_t> change, std::size_t width, bool key,
+                                   const Table& table, std::size_t& first_skip) {
   const std::size_t count = change.size();
   constexpr std::size_t Never = std::numeric_limits<std::size_t>::max() / 2;
   // cost[i]: the fewest op bytes from byte i to the frame's end; the op
@@ -78,13 +79,15 @@ std::vector<std::uint8_t> ChangeOps(std::span<const std::uint8_t> change, std::s
   // zeros[i]: unchanged bytes from i on.
   std::vector<std::size_t> zeros(count + 1, 0);
   for (std::size_t i = count; i-- > 0;) zeros[i] = change[i] == 0 ? zeros[i + 1] + 1 : 0;
+  // A run's last byte: any in a key frame, a changed one in a change.
+  const auto ends_run = [&](std::size_t i) { return key || change[i] != 0; };
   cost[count] = 1;
   for (std::size_t i = count; i-- > 0;) {
-    if (zeros[i] == count - i) {
+    if (!key && zeros[i] == count - i) {
       cost[i] = 1;
       continue;
     }
-    if (change[i] == 0) {
+    if (!key && change[i] == 0) {
       for (std::size_t k = 1; k <= std::min(zeros[i], MaxSkip); ++k) {
         if (1 + cost[i + k] < cost[i]) {
           cost[i] = 1 + cost[i + k];
@@ -95,7 +98,7 @@ std::vector<std::uint8_t> ChangeOps(std::span<const std::uint8_t> change, std::s
     }
     const std::size_t band_rest = width - i % width;
     for (std::size_t k = 1; k <= std::min(band_rest, MaxLiteral); ++k) {
-      if (change[i + k - 1] != 0 && 1 + k + cost[i + k] < cost[i]) {
+      if (ends_run(i + k - 1) && 1 + k + cost[i + k] < cost[i]) {
         cost[i] = 1 + k + cost[i + k];
         step[i] = static_cast<long>(k);
         offset[i] = 0;
@@ -103,7 +106,7 @@ std::vector<std::uint8_t> ChangeOps(std::span<const std::uint8_t> change, std::s
     }
     const auto [at, length] = table.LongestMatch(change.subspan(i, band_rest));
     for (std::size_t k = MinReference; k <= length; ++k) {
-      if (change[i + k - 1] != 0 && 3 + cost[i + k] < cost[i]) {
+      if (ends_run(i + k - 1) && 3 + cost[i + k] < cost[i]) {
         cost[i] = 3 + cost[i + k];
         step[i] = static_cast<long>(k);
         offset[i] = at + 1;
@@ -111,7 +114,7 @@ std::vector<std::uint8_t> ChangeOps(std::span<const std::uint8_t> change, std::s
     }
   }
   std::size_t i = 0;
-  for (std::size_t k = 1; k <= std::min(zeros[0], MaxFirstSkip); ++k) {
+  for (std::size_t k = 1; !key && k <= std::min(zeros[0], MaxFirstSkip); ++k) {
     if (cost[k] <= cost[i]) i = k;
   }
   first_skip = i;
@@ -149,9 +152,10 @@ class Writer {
   Table Written;
 
   // Appends a frame that turns shown into next, or for the first frame
-  // (shown null) a key frame: the rectangle darkened, then the frame drawn
-  // as a change from that. Later frames are changes only: a key frame costs
-  // the player a pass over the whole rectangle.
+  // (shown null) a key frame, which copies the frame's bytes over the
+  // rectangle; its dark stretches point at the table's dark bytes. Later
+  // frames are changes only: a key frame costs the player a pass over the
+  // whole rectangle.
   void Frame(const std::vector<std::uint8_t>* shown, const std::vector<std::uint8_t>& next, std::size_t width,
              unsigned duration, unsigned default_duration, std::uint8_t extra_flags) {
     Written.Index();
@@ -161,7 +165,7 @@ class Writer {
                      [](std::uint8_t a, std::uint8_t b) { return static_cast<std::uint8_t>(a ^ b); });
     }
     std::size_t first_skip = 0;
-    const std::vector<std::uint8_t> ops = ChangeOps(change, width, Written, first_skip);
+    const std::vector<std::uint8_t> ops = FrameOps(change, width, shown == nullptr, Written, first_skip);
     auto flags = static_cast<std::uint8_t>(extra_flags | first_skip << 4);
     if (shown == nullptr) flags |= KeyFlag;
     if (duration != default_duration) flags |= DurationFlag;
