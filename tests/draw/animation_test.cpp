@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -74,19 +75,43 @@ void ExpectPlaysFrameForFrame(Size size, const std::vector<AnimationFrame>& fram
     ASSERT_EQ(ms, frame.DurationMs) << where;
     ASSERT_EQ(actual, expected) << where;
     // Every byte that changed lies in the reported area, which lies in the
-    // frame buffer.
-    if (player.column_count != 0 && player.page_count != 0) {
-      ASSERT_LE(player.first_column + player.column_count, unsigned(panel.width)) << where;
-      ASSERT_LE(player.first_page + player.page_count, unsigned(Pages(panel.height))) << where;
-    }
+    // frame buffer. After the first frame, of an animation wholly inside
+    // the frame buffer, the columns are exactly those from the first to the
+    // last changed, and so are the pages when bands and pages line up.
+    int first_column = panel.width, last_column = -1, first_page = Pages(panel.height), last_page = -1;
     for (int page = 0; page < Pages(panel.height); ++page) {
       for (int column = 0; column < panel.width; ++column) {
         const std::size_t i = std::size_t(page * panel.width + column);
         if (before[i] == actual[i]) continue;
-        ASSERT_TRUE(unsigned(column) >= player.first_column &&
-                    unsigned(column) < player.first_column + player.column_count &&
-                    unsigned(page) >= player.first_page && unsigned(page) < player.first_page + player.page_count)
-            << where << ": page " << page << ", column " << column << " changed outside the reported area";
+        first_column = std::min(first_column, column);
+        last_column = std::max(last_column, column);
+        first_page = std::min(first_page, page);
+        last_page = std::max(last_page, page);
+      }
+    }
+    const int reported_columns = int(player.column_count), reported_pages = int(player.page_count);
+    if (last_column >= 0) {
+      ASSERT_TRUE(reported_columns > 0 && reported_pages > 0) << where << ": a change reported as none";
+      ASSERT_LE(int(player.first_column), first_column) << where;
+      ASSERT_GE(int(player.first_column) + reported_columns - 1, last_column) << where;
+      ASSERT_LE(int(player.first_page), first_page) << where;
+      ASSERT_GE(int(player.first_page) + reported_pages - 1, last_page) << where;
+    }
+    if (reported_columns > 0 && reported_pages > 0) {
+      ASSERT_LE(int(player.first_column) + reported_columns, panel.width) << where;
+      ASSERT_LE(int(player.first_page) + reported_pages, Pages(panel.height)) << where;
+    }
+    const bool inside = x >= 0 && y >= 0 && x + size.width <= panel.width && y + size.height <= panel.height;
+    if (call > 0 && inside) {
+      if (last_column < 0) {
+        ASSERT_TRUE(reported_columns == 0 || reported_pages == 0) << where << ": nothing changed";
+      } else {
+        ASSERT_EQ(int(player.first_column), first_column) << where;
+        ASSERT_EQ(reported_columns, last_column - first_column + 1) << where;
+        if (y % 8 == 0) {
+          ASSERT_EQ(int(player.first_page), first_page) << where;
+          ASSERT_EQ(reported_pages, last_page - first_page + 1) << where;
+        }
       }
     }
   }
