@@ -3,7 +3,8 @@
 # then on the Uno, counted in simavr: the flash that the player adds to a
 # firmware that draws images (target: at most 400 bytes), the cycles of
 # each frame of the 48 x 48 set against talvorin_draw copying a raw 48 x 48
-# frame (target: every frame after the first fewer), and the frame rate of
+# frame (target: every frame played after the first, the loop back
+# included, fewer), and the frame rate of
 # a 128 x 64 animation whose every pixel changes each frame, decoding plus
 # sending the changed area to an SSD1306 over 400 kHz I2C (target: at least
 # 30 frames a second). Prints each figure with its target and "met" or
@@ -59,9 +60,11 @@ added=$(($(flash player.elf) - $(flash image.elf) - tables - callers))
 report "flash added by the player: $added bytes" "$added" "<=" 400
 
 copy=$(awk '$1 == 2 { print $2; exit }' cycles.txt)
-read -r first slowest < <(awk '$1 == 4 && !k { first = $2; k = 1 } $1 == 3 && $2 > max { max = $2 }
+# The first frame after a start is drawn whole, as a copy is: it is shown
+# beside the copy, with no target.
+read -r first slowest < <(awk '$1 == 4 && $2 > first { first = $2 } $1 == 3 && $2 > max { max = $2 }
   END { print first, max }' cycles.txt)
-echo "48 x 48: the raw copy $copy cycles; the first frame after a start $first cycles"
+echo "48 x 48: the raw copy $copy cycles; the slowest first frame after a start $first cycles"
 report "48 x 48: the slowest later frame $slowest cycles" "$slowest" "<" "$copy"
 
 # The 128 x 64 frames: decoding cycles at 16 MHz, then the I2C model.
