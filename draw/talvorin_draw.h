@@ -515,7 +515,7 @@ void talvorin_anim_start(struct talvorin_anim *anim, const unsigned char *table)
 
 unsigned int talvorin_anim_next(struct talvorin_anim *anim, unsigned char *frame, unsigned int frame_width,
                                 unsigned int frame_height, int x, int y) {
-  const unsigned char *table = anim->table, *at = anim->next, *ops, *source;
+  const unsigned char *at = anim->next, *ops, *source, *table = anim->table;
   unsigned int width = talvorin_width(table + 1), rows = talvorin_height(table + 1), ms, count, column;
   /* left and top: where the current run lands; the first and last of them
      (the last run's right end) bound what changed. */
@@ -539,7 +539,7 @@ unsigned int talvorin_anim_next(struct talvorin_anim *anim, unsigned char *frame
      change. */
   ops = at;
   if (flags & 8) {
-    ops = table + talvorin_width(at);
+    ops = anim->table + talvorin_width(at);
     at += 2;
   }
   /* A key frame's runs cover the rectangle and are copied; other frames'
@@ -558,7 +558,7 @@ unsigned int talvorin_anim_next(struct talvorin_anim *anim, unsigned char *frame
       } else {
         /* The same bytes as earlier in the table. */
         count -= 0x7D;
-        source = table + talvorin_width(ops);
+        source = anim->table + talvorin_width(ops);
         ops += 2;
       }
       left = x + (int)column;
