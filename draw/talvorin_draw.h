@@ -75,9 +75,10 @@ struct talvorin_anim {
 void talvorin_anim_start(struct talvorin_anim *anim, const unsigned char *table);
 
 /* Draws the next frame with the animation's top left corner at (x, y),
-   clipped like an image, the first again after the last, and returns how
-   many milliseconds it is shown. A table of another version draws nothing
-   and returns 0. */
+   clipped like an image (on frame buffers up to 16383 pixels wide and
+   tall), the first again after the last, and returns how many milliseconds
+   it is shown. A table of another version draws nothing and returns 0.
+   Whatever the table holds, nothing outside the frame buffer is written. */
 unsigned int talvorin_anim_next(struct talvorin_anim *anim, unsigned char *frame, unsigned int frame_width,
                                 unsigned int frame_height, int x, int y);
 
