@@ -517,7 +517,9 @@ void talvorin_anim_start(struct talvorin_anim *anim, const unsigned char *table)
 unsigned int talvorin_anim_next(struct talvorin_anim *anim, unsigned char *frame, unsigned int frame_width,
                                 unsigned int frame_height, int x, int y) {
   const unsigned char *at = anim->next, *ops, *source, *table = anim->table;
-  unsigned int width = talvorin_width(table + 1), rows = talvorin_height(table + 1), ms, count, column;
+  unsigned int width = talvorin_width(table + 1), ms, count, column;
+  /* 8 bits: at most 240 rows, and wrapping past the last band is harmless. */
+  unsigned char rows = (unsigned char)talvorin_height(table + 1);
   /* left and top: where the current run lands; the first and last of them
      (the last run's right end) bound what changed. */
   int left, top = y, first_left = 0x7FFF, last_right = -1, first_top = 0x7FFF, last_top = -0x7FFF;
@@ -567,7 +569,8 @@ unsigned int talvorin_anim_next(struct talvorin_anim *anim, unsigned char *frame
       if (left < first_left) first_left = left;
       left += (int)count;
       if (left > last_right) last_right = left;
-      if (top < first_top) first_top = top;
+      /* Runs come band by band: the first sets the top. */
+      if (first_top == 0x7FFF) first_top = top;
       last_top = top;
     }
     /* On past the bytes drawn or unchanged, band by band; rows counts the
