@@ -517,12 +517,12 @@ void talvorin_anim_start(struct talvorin_anim *anim, const unsigned char *table)
 unsigned int talvorin_anim_next(struct talvorin_anim *anim, unsigned char *frame, unsigned int frame_width,
                                 unsigned int frame_height, int x, int y) {
   const unsigned char *at = anim->next, *ops, *source, *table = anim->table;
-  unsigned int width = talvorin_width(table + 1), ms, count, column;
+  unsigned int width = talvorin_width(table + 1), ms, count, column, landing;
   /* 8 bits: at most 240 rows, and wrapping past the last band is harmless. */
   unsigned char rows = (unsigned char)talvorin_height(table + 1);
   /* left and top: where the current run lands; the first and last of them
      (the last run's right end) bound what changed. */
-  int left, top = y, first_left = 0x7FFF, last_right = -1, first_top = 0x7FFF, last_top = -0x7FFF;
+  int left, top = y, first_left = 0x7FFF, last_right = 0, first_top = 0x7FFF, last_top = 0;
   unsigned char flags, op;
   enum talvorin_mode mode;
   anim->column_count = 0;
@@ -587,17 +587,14 @@ unsigned int talvorin_anim_next(struct talvorin_anim *anim, unsigned char *frame
   if (anim->restart == 0) anim->restart = at;
   anim->next = at;
 
-  /* The changed area clipped to the frame buffer; bands' rows as pages. */
-  if (first_left < 0) first_left = 0;
-  if (last_right > (int)frame_width) last_right = (int)frame_width;
-  if (first_top < 0) first_top = 0;
-  last_top += 8;
-  if (last_top > (int)frame_height) last_top = (int)frame_height;
-  if (first_left < last_right && first_top < last_top) {
-    anim->first_column = (unsigned int)first_left;
-    anim->column_count = (unsigned int)(last_right - first_left);
-    anim->first_page = (unsigned int)first_top >> 3;
-    anim->page_count = ((unsigned int)(last_top - 1) >> 3) - anim->first_page + 1;
+  /* The changed area clipped to the frame buffer as an image is (column
+     takes the part clipped off, unused); bands' rows as pages. */
+  if (first_top != 0x7FFF) {
+    anim->column_count =
+        talvorin_clip(first_left, (unsigned int)(last_right - first_left), frame_width, &column, &anim->first_column);
+    count = talvorin_clip(first_top, (unsigned int)(last_top + 8 - first_top), frame_height, &column, &landing);
+    anim->first_page = landing >> 3;
+    if (count != 0) anim->page_count = ((landing + count - 1) >> 3) - anim->first_page + 1;
   }
   return ms;
 }
