@@ -508,10 +508,7 @@ unsigned int talvorin_text_width(const unsigned char *font, const char *utf8) {
 #ifndef TALVORIN_NO_ANIM
 void talvorin_anim_start(struct talvorin_anim *anim, const unsigned char *table) {
   anim->table = table;
-  /* The frames follow the 9-byte header and a stretch of width dark
-     bytes. */
-  anim->next = table + 9 + talvorin_width(table + 1);
-  anim->restart = 0;
+  anim->next = anim->restart = 0;
 }
 
 unsigned int talvorin_anim_next(struct talvorin_anim *anim, unsigned char *frame, unsigned int frame_width,
@@ -532,6 +529,9 @@ unsigned int talvorin_anim_next(struct talvorin_anim *anim, unsigned char *frame
      enough that x + column and y + 8 * band cannot overflow. */
   if (x > 0x3FFF) x = 0x3FFF;
   if (top > 0x3FFF) top = 0x3FFF;
+  /* After a start, the first frame: it follows the 9-byte header and a
+     stretch of width dark bytes. */
+  if (at == 0) at = table + 9 + width;
   flags = TALVORIN_READ_BYTE(at++);
   ms = talvorin_width(table + 7);
   if (flags & 2) {
