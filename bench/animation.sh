@@ -48,7 +48,7 @@ report() { # text, value, operator, limit
 # The flash added is printed against its 400-byte target, which it misses;
 # what fails the run is growth above the ceiling, a little above today's
 # figure.
-flash_ceiling=905
+flash_ceiling=900
 report_flash() {
   printf 'flash added by the player: %s bytes (target <= 400: %s)\n' "$1" "$(verdict "$1" "<=" 400)"
   report "flash added by the player: $1 bytes, guarded against growth" "$1" "<=" "$flash_ceiling"

@@ -546,8 +546,9 @@ unsigned int talvorin_anim_next(struct talvorin_anim *anim, unsigned char *frame
     at += 2;
   }
   /* A key frame's runs cover the rectangle and are copied; other frames'
-     runs are changes, XORed. */
-  mode = flags & 1 ? TALVORIN_COPY : TALVORIN_INVERT;
+     runs are changes, XORed. Copy is the mode after invert, which saves
+     the Uno a branch. */
+  mode = (enum talvorin_mode)(TALVORIN_INVERT + (flags & 1));
   column = flags >> 4;
   for (;;) {
     op = TALVORIN_READ_BYTE(ops++);
