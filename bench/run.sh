@@ -10,8 +10,9 @@
 # median of its ratios to cp (or xxd -i) within the same round, so a machine
 # that slows down for a while slows both sides of a pair alike.
 # Then bench/prepare.sh: talvorin-prepare against ImageMagick and Pillow;
-# bench/font.sh: talvorin-font's tables against u8g2 and lv_font_conv; and
-# bench/text_speed.sh: text on the Uno against its budgets.
+# bench/font.sh: talvorin-font's tables against u8g2 and lv_font_conv;
+# bench/text_speed.sh: text on the Uno against its budgets; and
+# bench/animation.sh: animation tables and their player on the Uno.
 #
 #   bash bench/run.sh [BUILD_ROOT]          many rounds; fails when a
 #                                           target is missed
@@ -142,5 +143,11 @@ echo
 # Text on the Uno: simavr's cycles and the flash do not vary either.
 bash "$source_dir/bench/text_speed.sh" "${builds[0]}/talvorin-font" "$root/text-bench" || font_missed=1
 echo
+# Animation tables' sizes and the player's flash and cycles on the Uno
+# (simavr) do not vary either.
+animation_missed=0
+bash "$source_dir/bench/animation.sh" "${builds[0]}/bench/animation_bench" "$root/animation-bench" ||
+  animation_missed=1
+echo
 echo "$missed target(s) missed, $instructions_missed of them instruction targets"
-if ((instructions_missed > 0 || prepare_missed > 0 || font_missed > 0)) || { ! $quick && ((missed > 0)); }; then exit 1; fi
+if ((instructions_missed > 0 || prepare_missed > 0 || font_missed > 0 || animation_missed > 0)) || { ! $quick && ((missed > 0)); }; then exit 1; fi

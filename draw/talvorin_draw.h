@@ -14,7 +14,8 @@
 
    Define TALVORIN_NO_TEXT before the implementation to leave the text code
    out where the linker cannot drop it unused (SDCC), or where its
-   variables do not fit (an 8051's internal RAM in SDCC's small model).
+   variables do not fit (an 8051's internal RAM in SDCC's small model);
+   TALVORIN_NO_ANIM does the same for the animation player.
 
    Define TALVORIN_FONT_CHECK before the implementation to compile
    talvorin_font_check too, for a program that draws font tables it did not
@@ -83,6 +84,31 @@ enum talvorin_font_fault {
    talvorin-font made. Reads nothing past size bytes. Compiled only with
    TALVORIN_FONT_CHECK. */
 enum talvorin_font_fault talvorin_font_check(const unsigned char *table, unsigned long size);
+
+/* Plays an animation table (docs/animation-format.md) frame by frame. The
+   player owns the animation's rectangle in the frame buffer: each frame is
+   drawn as the change from the one before, so between calls the rectangle
+   must still hold what the player drew, at the same x and y in the same
+   frame buffer. After anything else drew over it, or to move it, start
+   again. */
+struct talvorin_anim {
+  const unsigned char *table, *next, *restart;
+  /* The frame buffer's bytes that the last call changed, or a few more:
+     column_count columns from first_column in page_count pages from
+     first_page; none when column_count or page_count is 0. */
+  unsigned int first_column, column_count, first_page, page_count;
+};
+
+/* Makes the next call draw the table's first frame whole. */
+void talvorin_anim_start(struct talvorin_anim *anim, const unsigned char *table);
+
+/* Draws the next frame with the animation's top left corner at (x, y),
+   clipped like an image (on frame buffers up to 16383 pixels wide and
+   tall), the first again after the last, and returns how many milliseconds
+   it is shown. A table of another version draws nothing and returns 0.
+   Whatever the table holds, nothing outside the frame buffer is written. */
+unsigned int talvorin_anim_next(struct talvorin_anim *anim, unsigned char *frame, unsigned int frame_width,
+                                unsigned int frame_height, int x, int y);
 
 #ifdef __cplusplus
 }
@@ -708,6 +734,102 @@ enum talvorin_font_fault talvorin_font_check(const unsigned char *table, unsigne
   if (fault == TALVORIN_FONT_SOUND) fault = talvorin_check_aliases(&check);
   if (fault == TALVORIN_FONT_SOUND) fault = talvorin_check_blocks(&check);
   return fault;
+}
+#endif
+
+#ifndef TALVORIN_NO_ANIM
+void talvorin_anim_start(struct talvorin_anim *anim, const unsigned char *table) {
+  anim->table = table;
+  anim->next = anim->restart = 0;
+}
+
+unsigned int talvorin_anim_next(struct talvorin_anim *anim, unsigned char *frame, unsigned int frame_width,
+                                unsigned int frame_height, int x, int y) {
+  const unsigned char *at = anim->next, *ops, *source, *table = anim->table;
+  unsigned int width = talvorin_width(table + 1), ms, count, column, landing;
+  /* 8 bits: at most 240 rows, and wrapping past the last band is harmless. */
+  unsigned char rows = (unsigned char)talvorin_height(table + 1);
+  /* left and top: where the current run lands; the first and last of them
+     (the last run's right end) bound what changed. */
+  int left, top = y, first_left = 0x7FFF, last_right = 0, first_top = 0x7FFF, last_top = 0;
+  unsigned char flags, op;
+  enum talvorin_mode mode;
+  anim->column_count = 0;
+  anim->page_count = 0;
+  if (TALVORIN_READ_BYTE(table) != 1) return 0;
+  /* Far enough right or down to show nothing on any frame buffer, and near
+     enough that x + column and y + 8 * band cannot overflow. */
+  if (x > 0x3FFF) x = 0x3FFF;
+  if (top > 0x3FFF) top = 0x3FFF;
+  /* After a start, the first frame: it follows the 9-byte header and a
+     stretch of width dark bytes. */
+  if (at == 0) at = table + 9 + width;
+  flags = TALVORIN_READ_BYTE(at++);
+  ms = talvorin_width(table + 7);
+  if (flags & 2) {
+    ms = talvorin_width(at);
+    at += 2;
+  }
+  /* A frame's runs, or those of an earlier frame that made the same
+     change. */
+  ops = at;
+  if (flags & 8) {
+    ops = anim->table + talvorin_width(at);
+    at += 2;
+  }
+  /* A key frame's runs cover the rectangle and are copied; other frames'
+     runs are changes, XORed. Copy is the mode after invert, which saves
+     the Uno a branch. */
+  mode = (enum talvorin_mode)(TALVORIN_INVERT + (flags & 1));
+  column = flags >> 4;
+  for (;;) {
+    op = TALVORIN_READ_BYTE(ops++);
+    if (op == 0) break;
+    count = op;
+    if (op >= 0x40) {
+      if (op < 0x80) {
+        count -= 0x3F;
+        source = ops;
+        ops += count;
+      } else {
+        /* The same bytes as earlier in the table. */
+        count -= 0x7D;
+        source = anim->table + talvorin_width(ops);
+        ops += 2;
+      }
+      left = x + (int)column;
+      talvorin_blit(frame, frame_width, frame_height, source, count, rows < 8 ? rows : 8, left, top, mode);
+      if (left < first_left) first_left = left;
+      left += (int)count;
+      if (left > last_right) last_right = left;
+      /* Runs come band by band: the first sets the top. */
+      if (first_top == 0x7FFF) first_top = top;
+      last_top = top;
+    }
+    /* On past the bytes drawn or unchanged, band by band; rows counts the
+       animation's rows from the band's top. */
+    column += count;
+    while (column >= width) {
+      column -= width;
+      top += 8;
+      rows -= 8;
+    }
+  }
+  if (!(flags & 8)) at = ops;
+  if (flags & 4) at = anim->restart;
+  if (anim->restart == 0) anim->restart = at;
+  anim->next = at;
+
+  /* The changed area clipped to the frame buffer as an image is (column
+     takes the part clipped off, unused); bands' rows as pages. */
+  if (first_top != 0x7FFF) {
+    anim->column_count =
+        talvorin_clip(first_left, (unsigned int)(last_right - first_left), frame_width, &column, &anim->first_column);
+    count = talvorin_clip(first_top, (unsigned int)(last_top + 8 - first_top), frame_height, &column, &landing);
+    anim->first_page = landing >> 3;
+    if (count != 0) anim->page_count = ((landing + count - 1) >> 3) - anim->first_page + 1;
+  }
+  return ms;
 }
 #endif
 

@@ -3,7 +3,9 @@
 # every warning, and prints its code size there against a budget a little
 # above the size measured when the budget was set; any warning, and any size
 # past its budget, fails. Each toolchain compiles two files: the
-# implementation, and a file that calls one function only.
+# implementation, and a file that calls one function only. The images and
+# text lines leave the animation player out; the lines with animations
+# measure it with the images.
 # Argument: the folder of talvorin_draw.h.
 set -euo pipefail
 header_dir=$(realpath "$1")
@@ -49,22 +51,26 @@ compile() { # name, size command, budget, compiler and flags...
   report "$name" "$($size)" "$budget"
 }
 
-compile "host gcc -std=c89 -pedantic -Os" "gnu_text size" 3400 gcc -std=c89 -pedantic -Wall -Wextra -Os
-compile "host gcc -std=c99 -pedantic -Os" "gnu_text size" 3400 gcc -std=c99 -pedantic -Wall -Wextra -Os
+compile "host gcc -std=c89 -pedantic -Os" "gnu_text size" 3400 gcc -std=c89 -pedantic -Wall -Wextra -Os -DTALVORIN_NO_ANIM
+compile "host gcc -std=c99 -pedantic -Os" "gnu_text size" 3400 gcc -std=c99 -pedantic -Wall -Wextra -Os -DTALVORIN_NO_ANIM
 compile "avr-gcc -mmcu=atmega328p -Os" "gnu_text avr-size" 3420 \
-  avr-gcc -mmcu=atmega328p -std=c89 -pedantic -Wall -Wextra -Os
+  avr-gcc -mmcu=atmega328p -std=c89 -pedantic -Wall -Wextra -Os -DTALVORIN_NO_ANIM
 compile "arm-none-eabi-gcc -mcpu=cortex-m0 -mthumb -Os" "gnu_text arm-none-eabi-size" 2200 \
-  arm-none-eabi-gcc -mcpu=cortex-m0 -mthumb -std=c89 -pedantic -Wall -Wextra -Os
+  arm-none-eabi-gcc -mcpu=cortex-m0 -mthumb -std=c89 -pedantic -Wall -Wextra -Os -DTALVORIN_NO_ANIM
 compile "arm-none-eabi-gcc -mcpu=cortex-m3 -mthumb -Os" "gnu_text arm-none-eabi-size" 2120 \
-  arm-none-eabi-gcc -mcpu=cortex-m3 -mthumb -std=c89 -pedantic -Wall -Wextra -Os
-compile "sdcc -mmcs51 (CSEG)" "sdcc_area CSEG" 6300 sdcc -mmcs51 --std-c89
-compile "sdcc -mmcs51 (DSEG, internal RAM)" "sdcc_area DSEG" 304 sdcc -mmcs51 --std-c89
-compile "sdcc -mmcs51 --stack-auto (DSEG, internal RAM)" "sdcc_area DSEG" 0 sdcc -mmcs51 --std-c89 --stack-auto
-compile "sdcc -mmcs51 images only (CSEG)" "sdcc_area CSEG" 1320 sdcc -mmcs51 --std-c89 -DTALVORIN_NO_TEXT
-compile "sdcc -mmcs51 images only (DSEG, internal RAM)" "sdcc_area DSEG" 76 sdcc -mmcs51 --std-c89 -DTALVORIN_NO_TEXT
-compile "sdcc -mstm8 (CODE)" "sdcc_area CODE" 3090 sdcc -mstm8 --std-c89
-compile "sdcc -mstm8 images only (CODE)" "sdcc_area CODE" 690 sdcc -mstm8 --std-c89 -DTALVORIN_NO_TEXT
-if avr-gcc -mmcu=atmega328p -std=c89 -pedantic -Wall -Wextra -Os -I"$header_dir" -c draw_pgm.c >pgm.log 2>&1 &&
+  arm-none-eabi-gcc -mcpu=cortex-m3 -mthumb -std=c89 -pedantic -Wall -Wextra -Os -DTALVORIN_NO_ANIM
+compile "sdcc -mmcs51 (CSEG)" "sdcc_area CSEG" 6300 sdcc -mmcs51 --std-c89 -DTALVORIN_NO_ANIM
+compile "sdcc -mmcs51 (DSEG, internal RAM)" "sdcc_area DSEG" 304 sdcc -mmcs51 --std-c89 -DTALVORIN_NO_ANIM
+compile "sdcc -mmcs51 --stack-auto (DSEG, internal RAM)" "sdcc_area DSEG" 0 sdcc -mmcs51 --std-c89 --stack-auto -DTALVORIN_NO_ANIM
+compile "sdcc -mmcs51 images only (CSEG)" "sdcc_area CSEG" 1320 sdcc -mmcs51 --std-c89 -DTALVORIN_NO_TEXT -DTALVORIN_NO_ANIM
+compile "sdcc -mmcs51 images only (DSEG, internal RAM)" "sdcc_area DSEG" 76 \
+  sdcc -mmcs51 --std-c89 -DTALVORIN_NO_TEXT -DTALVORIN_NO_ANIM
+compile "sdcc -mmcs51 images and animations (CSEG)" "sdcc_area CSEG" 2760 sdcc -mmcs51 --std-c89 -DTALVORIN_NO_TEXT
+compile "sdcc -mmcs51 images and animations (DSEG, internal RAM)" "sdcc_area DSEG" 136 \
+  sdcc -mmcs51 --std-c89 -DTALVORIN_NO_TEXT
+compile "sdcc -mstm8 (CODE)" "sdcc_area CODE" 3090 sdcc -mstm8 --std-c89 -DTALVORIN_NO_ANIM
+compile "sdcc -mstm8 images only (CODE)" "sdcc_area CODE" 690 sdcc -mstm8 --std-c89 -DTALVORIN_NO_TEXT -DTALVORIN_NO_ANIM
+if avr-gcc -mmcu=atmega328p -std=c89 -pedantic -Wall -Wextra -Os -DTALVORIN_NO_ANIM -I"$header_dir" -c draw_pgm.c >pgm.log 2>&1 &&
   [[ ! -s pgm.log ]]; then
   mv draw_pgm.o draw.o
   report "avr-gcc -mmcu=atmega328p -Os, with pgm_read_byte" "$(gnu_text avr-size)" 3640
