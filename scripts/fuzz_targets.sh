@@ -26,12 +26,12 @@ committed_folders() {
   if [[ -d fuzz/regressions/$1 ]]; then echo "fuzz/regressions/$1"; fi
 }
 
-# committed_inputs TARGET: the files in them as libFuzzer's
-# -seed_inputs=@FILE takes them: sorted by name, so that every checkout
-# lists them alike, and separated by commas, with no line end, which would
-# become part of the last name.
+# committed_inputs TARGET PREFIX: the files in them, each name after the
+# prefix, as libFuzzer's -seed_inputs=@FILE takes them: sorted by name, so
+# that every checkout lists them alike, and separated by commas, with no
+# line end, which would become part of the last name.
 committed_inputs() {
   local folders
   mapfile -t folders < <(committed_folders "$1")
-  find "${folders[@]}" -type f | LC_ALL=C sort | paste -sd , | tr -d '\n'
+  find "${folders[@]}" -type f | LC_ALL=C sort | sed "s|^|$2|" | paste -sd , | tr -d '\n'
 }

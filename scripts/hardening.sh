@@ -30,8 +30,12 @@ TALVORIN_COMMAND="valgrind -q --error-exitcode=99 --leak-check=full --show-leak-
 # One commit gives one result: libFuzzer decides alike from the same
 # inputs in the same order (a folder lists in the file system's order, so
 # they come as a sorted list), a fixed seed and number of runs, and
-#  - addresses that stay put (setarch -R): the bitmap target's hit counts
-#    vary with them;
+#  - allocations that lie alike, as some targets' hit counts vary with their
+#    addresses: addresses kept still (setarch -R), one environment (its
+#    size moves the stack), and the same arguments whatever the build
+#    folder, as libFuzzer copies them to the heap first, so each run starts
+#    in its scratch folder and reaches the fuzzer and the sources through
+#    links;
 #  - no words taken from compares (-use_cmp=0): some compare addresses;
 #  - no thread watching the RSS (-rss_limit_mb=0): with one, what the
 #    first inputs reach depends on when it starts;
@@ -47,9 +51,10 @@ for target in "${fuzz_targets[@]}"; do
   scratch="$fuzz/runs/$target"
   rm -rf "$scratch"
   mkdir -p "$scratch/corpus"
-  committed_inputs "$target" >"$scratch/inputs"
-  setarch "$(uname -m)" -R "$fuzz/fuzz/${target}_fuzzer" -seed=1 -runs="${fuzz_runs[$target]}" \
-    -seed_inputs=@"$scratch/inputs" -use_cmp=0 -rss_limit_mb=0 -reload=0 -purge_allocator_interval=-1 \
-    -max_len=12000 -timeout=60 -malloc_limit_mb="$(malloc_limit "$target")" -print_final_stats=1 \
-    -artifact_prefix="$scratch/" "$scratch/corpus"
+  ln -s "$fuzz/fuzz/${target}_fuzzer" "$scratch/fuzzer"
+  ln -s "$PWD" "$scratch/source"
+  committed_inputs "$target" source/ >"$scratch/inputs"
+  (cd "$scratch" && env -i PATH=/usr/bin:/bin setarch "$(uname -m)" -R ./fuzzer -seed=1 -runs="${fuzz_runs[$target]}" -seed_inputs=@inputs \
+    -use_cmp=0 -rss_limit_mb=0 -reload=0 -purge_allocator_interval=-1 -max_len=12000 -timeout=60 \
+    -malloc_limit_mb="$(malloc_limit "$target")" -print_final_stats=1 -artifact_prefix=./ corpus)
 done
