@@ -57,7 +57,11 @@ void SelectSize(const FontFile& file, FT_Face face, int pixelSize) {
   for (int i = 0; i < face->num_fixed_sizes; ++i) {
     const int size = static_cast<int>((face->available_sizes[i].y_ppem + 32) >> 6);
     if (size == pixelSize && FT_Select_Size(face, i) == 0) return;
-    sizes += (sizes.empty() ? "" : ", ") + std::to_string(size) + " px";
+    // Appended in place: GCC 12 cannot bound a C string inserted at the
+    // front of a temporary and warns of an overflow that cannot happen.
+    if (!sizes.empty()) sizes += ", ";
+    sizes += std::to_string(size);
+    sizes += " px";
   }
   throw Failure(file, "no " + std::to_string(pixelSize) + " px size; it has " + (sizes.empty() ? "none" : sizes));
 }

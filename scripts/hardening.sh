@@ -2,7 +2,7 @@
 # Hardening checks: the whole suite built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, the end-to-end tests with the program under
 # valgrind, and each fuzz target replaying its seeds and regressions, then
-# fuzzing for a bounded time. FUZZ_SECONDS sets that time (default 60).
+# fuzzing from a fixed seed for a fixed number of runs.
 # Usage: scripts/hardening.sh BUILD_ROOT
 # Builds what it needs in BUILD_ROOT/test-sanitize, BUILD_ROOT/test-fuzz and
 # BUILD_ROOT/test-g++ (brought up to date when it is there already).
@@ -27,21 +27,34 @@ TALVORIN_COMMAND="valgrind -q --error-exitcode=99 --leak-check=full --show-leak-
 --errors-for-leak-kinds=all $plain/talvorin" \
   ctest --test-dir "$plain" --output-on-failure -j "$jobs" -L end_to_end
 
-# Configured as fuzz/README.md says, warnings as errors besides.
+# One commit gives one result: libFuzzer decides alike from the same
+# inputs in the same order (a folder lists in the file system's order, so
+# they come as a sorted list), a fixed seed and number of runs, and
+#  - allocations that lie alike, as some targets' hit counts vary with their
+#    addresses: addresses kept still (setarch -R), one environment (its
+#    size moves the stack), and the same arguments whatever the build
+#    folder, as libFuzzer copies them to the heap first, so each run starts
+#    in its scratch folder and reaches the fuzzer and the sources through
+#    links;
+#  - no words taken from compares (-use_cmp=0): some compare addresses;
+#  - no thread watching the RSS (-rss_limit_mb=0): with one, what the
+#    first inputs reach depends on when it starts;
+#  - no corpus read back, or allocator purged, on a timer.
+# The timeout, on the wall clock, only ends a run that hangs. The run counts
+# keep the whole part to a few minutes on two cores.
+source scripts/fuzz_targets.sh
+declare -A fuzz_runs=([bitmap]=60000 [command_line]=100000 [file_name]=200000 [viewer]=15000 [prepare]=10000 [font]=40000
+  [text]=50000)
 fuzz=$root/test-fuzz
-cmake -S . -B "$fuzz" -DCMAKE_CXX_COMPILER=clang++ -DTALVORIN_FUZZ=ON -DBUILD_TESTING=OFF -DTALVORIN_WERROR=ON
-cmake --build "$fuzz" -j "$jobs"
-for target in bitmap command_line file_name viewer prepare font text; do
+build_fuzzers "$fuzz"
+for target in "${fuzz_targets[@]}"; do
   scratch="$fuzz/runs/$target"
   rm -rf "$scratch"
-  mkdir -p "$scratch"
-  inputs=("fuzz/corpus/$target")
-  [[ -d "fuzz/regressions/$target" ]] && inputs+=("fuzz/regressions/$target")
-  # Picture decoding takes memory as the result and the formats held whole
-  # need it, within the 64 MiB that talvorin-prepare keeps to.
-  malloc_limit=32
-  [[ $target == prepare ]] && malloc_limit=64
-  "$fuzz/fuzz/${target}_fuzzer" -max_total_time="${FUZZ_SECONDS:-60}" -max_len=12000 -timeout=10 \
-    -rss_limit_mb=2048 -malloc_limit_mb="$malloc_limit" -print_final_stats=1 -artifact_prefix="$scratch/" \
-    "$scratch" "${inputs[@]}"
+  mkdir -p "$scratch/corpus"
+  ln -s "$fuzz/fuzz/${target}_fuzzer" "$scratch/fuzzer"
+  ln -s "$PWD" "$scratch/source"
+  committed_inputs "$target" source/ >"$scratch/inputs"
+  (cd "$scratch" && env -i PATH=/usr/bin:/bin setarch "$(uname -m)" -R ./fuzzer -seed=1 -runs="${fuzz_runs[$target]}" -seed_inputs=@inputs \
+    -use_cmp=0 -rss_limit_mb=0 -reload=0 -purge_allocator_interval=-1 -max_len=12000 -timeout=60 \
+    -malloc_limit_mb="$(malloc_limit "$target")" -print_final_stats=1 -artifact_prefix=./ corpus)
 done

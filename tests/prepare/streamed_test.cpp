@@ -1,7 +1,8 @@
 // The preparation takes pixels as decoders hand them over: rows in any
 // order, every few pixels of a row, parts of rows, a stored picture with
-// the orientation its file gives. Each way gives the bytes of the whole
-// picture prepared at once.
+// the orientation its file gives. Each way gives the bytes of a plain
+// reference that holds the whole picture: turned and flipped first, then
+// each result pixel averaged over the source pixels it covers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,8 +10,102 @@
 
 #include "pictures.h"
 #include "prepare/prepare.h"
+#include "prepare/quantise.h"
 
 namespace {
+
+RgbaPicture Turned(const RgbaPicture& picture, int quarterTurns, bool flipX, bool flipY) {
+  RgbaPicture result = picture;
+  for (int turn = 0; turn < quarterTurns; ++turn) {
+    const RgbaPicture from = result;
+    result.Width = from.Height;
+    result.Height = from.Width;
+    // Clockwise: the new top row is the old left column, read upwards.
+    for (std::size_t y = 0; y < result.Height; ++y) {
+      for (std::size_t x = 0; x < result.Width; ++x) {
+        std::copy_n(&from.Pixels[((from.Height - 1 - x) * from.Width + y) * 4], 4,
+                    &result.Pixels[(y * result.Width + x) * 4]);
+      }
+    }
+  }
+  const RgbaPicture unflipped = result;
+  for (std::size_t y = 0; y < result.Height; ++y) {
+    for (std::size_t x = 0; x < result.Width; ++x) {
+      const std::size_t fromX = flipX ? result.Width - 1 - x : x, fromY = flipY ? result.Height - 1 - y : y;
+      std::copy_n(&unflipped.Pixels[(fromY * result.Width + fromX) * 4], 4, &result.Pixels[(y * result.Width + x) * 4]);
+    }
+  }
+  return result;
+}
+
+// Grey times 256 of a pixel over the background: Rec. 601 luma in 16-bit
+// fixed point, then alpha blended, each step rounded.
+std::int64_t GreyOver(const std::uint8_t* pixel, BackgroundColour background) {
+  const std::int64_t grey = (19595 * pixel[0] + 38470 * pixel[1] + 7471 * pixel[2] + 128) >> 8;
+  const std::int64_t ground = background == BackgroundColour::White ? 255 * 256 : 0;
+  return (grey * pixel[3] + ground * (255 - pixel[3]) + 127) / 255;
+}
+
+// How much of the source pixels [k, k + 1) lies in result pixel [i, i + 1)
+// when `from` pixels become `to`, in units of 1 / to of a source pixel.
+std::int64_t Overlap(std::size_t k, std::size_t i, std::size_t from, std::size_t to) {
+  const auto start = static_cast<std::int64_t>(std::max(k * to, i * from));
+  const auto end = static_cast<std::int64_t>(std::min((k + 1) * to, (i + 1) * from));
+  return std::max<std::int64_t>(0, end - start);
+}
+
+// The levels of the rectangle `taken` of the picture scaled to `size`.
+GreyPlane AreaAverage(const RgbaPicture& picture, const PixelRect& taken, PictureSize size,
+                      BackgroundColour background) {
+  GreyPlane plane{size.Width, size.Height, std::vector<std::uint8_t>(size.Width * size.Height)};
+  for (std::size_t i = 0; i < size.Height; ++i) {
+    for (std::size_t j = 0; j < size.Width; ++j) {
+      std::int64_t weights = 0, sum = 0;
+      for (std::size_t y = 0; y < taken.Height; ++y) {
+        const std::int64_t rowWeight = Overlap(y, i, taken.Height, size.Height);
+        for (std::size_t x = 0; rowWeight > 0 && x < taken.Width; ++x) {
+          const std::int64_t weight = rowWeight * Overlap(x, j, taken.Width, size.Width);
+          weights += weight;
+          sum += weight * GreyOver(&picture.Pixels[((taken.Y + y) * picture.Width + taken.X + x) * 4], background);
+        }
+      }
+      plane.Levels[i * size.Width + j] = static_cast<std::uint8_t>((sum + weights * 128) / (weights * 256));
+    }
+  }
+  return plane;
+}
+
+// The prepared picture by the reference: what is taken of the turned
+// picture, the size it is scaled to, centred in the area asked for.
+OneBitPicture Reference(const RgbaPicture& picture, const PrepareOptions& options) {
+  const RgbaPicture turned = Turned(picture, options.QuarterTurns, options.FlipX, options.FlipY);
+  const PictureSize area = *options.Size;
+  PixelRect taken{0, 0, turned.Width, turned.Height};
+  PictureSize scaled = area;
+  if (options.Scale == ScaleMode::None) {
+    scaled = {std::min(turned.Width, area.Width), std::min(turned.Height, area.Height)};
+    taken = {(turned.Width - scaled.Width) / 2, (turned.Height - scaled.Height) / 2, scaled.Width, scaled.Height};
+  } else if (options.Scale == ScaleMode::Fit) {
+    // The larger proportional size that fits, its other side rounded half up.
+    if (turned.Width * area.Height <= turned.Height * area.Width) {
+      scaled.Width = (2 * turned.Width * area.Height + turned.Height) / (2 * turned.Height);
+    } else {
+      scaled.Height = (2 * turned.Height * area.Width + turned.Width) / (2 * turned.Width);
+    }
+  }
+  const GreyPlane grey = AreaAverage(turned, taken, scaled, options.Background);
+  const std::vector<std::uint8_t> black =
+      Quantised(grey, options.Threshold ? *options.Threshold : OtsuThreshold(grey), options.Dither);
+  OneBitPicture result{area.Width, area.Height, {}};
+  result.Black.assign(area.Width * area.Height, options.Background == BackgroundColour::Black ? 1 : 0);
+  const std::size_t left = (area.Width - scaled.Width) / 2, top = (area.Height - scaled.Height) / 2;
+  for (std::size_t y = 0; y < scaled.Height; ++y) {
+    for (std::size_t x = 0; x < scaled.Width; ++x) {
+      result.Black[(top + y) * area.Width + left + x] = black[y * scaled.Width + x] ^ (options.Invert ? 1 : 0);
+    }
+  }
+  return result;
+}
 
 // Grey and colour noise with every level of alpha: every pixel counts.
 RgbaPicture Noise(std::size_t width, std::size_t height, unsigned seed) {
@@ -81,6 +176,8 @@ std::vector<PrepareOptions> OptionSets() {
     options.Size = PictureSize{37, 23};
     options.Dither = static_cast<DitherMethod>(turns);
     options.Background = turns == 3 ? BackgroundColour::Black : BackgroundColour::White;
+    options.Invert = turns == 1;
+    if (turns == 2) options.Threshold = 100;
     sets.push_back(options);
     options.Scale = turns % 2 == 0 ? ScaleMode::None : ScaleMode::Stretch;
     options.Size = PictureSize{17, 9};
@@ -98,7 +195,7 @@ TEST(StreamedPreparation, AnyOrderOfPixelsGivesTheSameBytes) {
     Delivery Deliver;
   } deliveries[] = {{"shuffled rows", Shuffled}, {"interlaced", Interlaced}, {"rows in parts", InParts}};
   for (const PrepareOptions& options : OptionSets()) {
-    const std::vector<std::uint8_t> expected = OneBitBmpFile(PreparePicture(picture, options));
+    const std::vector<std::uint8_t> expected = OneBitBmpFile(Reference(picture, options));
     for (const auto& delivery : deliveries) {
       StreamedPreparation preparation(options);
       delivery.Deliver(picture, preparation);
@@ -148,7 +245,7 @@ RgbaPicture Stored(const RgbaPicture& seen, int orientation) {
 TEST(StreamedPreparation, FoldsTheFilesOrientationIntoItsOwn) {
   const RgbaPicture seen = Noise(29, 18, 2);
   for (const PrepareOptions& options : OptionSets()) {
-    const std::vector<std::uint8_t> expected = OneBitBmpFile(PreparePicture(seen, options));
+    const std::vector<std::uint8_t> expected = OneBitBmpFile(Reference(seen, options));
     for (int orientation = 1; orientation <= 8; ++orientation) {
       StreamedPreparation preparation(options);
       HandOver(Stored(seen, orientation), orientation, preparation);
