@@ -39,6 +39,8 @@ FontArguments ReadFontArguments(std::span<const std::string> arguments) {
   result.Fonts = line.Operands;
   if (result.Fonts.empty()) return Refuse("no font named");
   if (result.Size == 0) return Refuse("--size is required");
+  // Without a source it would choose nothing, silently.
+  if (!result.Macros.empty() && result.CharsFrom.empty()) return Refuse("--macro wants a --chars-from source");
   result.Action = FontAction::Make;
   return result;
 }

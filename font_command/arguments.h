@@ -17,6 +17,7 @@ struct FontArguments {
   int Size = 0;
   std::vector<std::string> Chars;      // --chars, each UTF-8
   std::vector<std::string> CharsFrom;  // --chars-from files
+  std::vector<std::string> Macros;     // --macro: only their literals count in sources
   std::vector<CodePointRange> Ranges;
   std::optional<std::string> Name;
   std::optional<std::string> Output;  // -o FILE

@@ -30,7 +30,7 @@ TakenCharacters ChosenCharacters(const FontArguments& arguments, const FileReade
     const std::string text = Text(read(file));
     try {
       if (IsSourceFileName(file)) {
-        TakenCharacters literals = LiteralCharacters(text);
+        TakenCharacters literals = LiteralCharacters(text, arguments.Macros);
         take(literals.Characters);
         for (const std::string& warning : literals.Warnings) chosen.Warnings.push_back(file + ": " + warning);
       } else {

@@ -91,6 +91,43 @@ TEST(FontCommandTest, TakesCharactersFromSourcesWithWarnings) {
   EXPECT_NE(header.find("2 characters"), std::string::npos) << header.substr(0, 200);
 }
 
+// Each font gets only the strings of its own macro: debug strings outside
+// it, and the other macro's strings, stay out.
+TEST(FontCommandTest, TakesOnlyTheLiteralsOfTheNamedMacros) {
+  TempFolder folder;
+  folder.Write("sketch.ino",
+               "#define JA(s) s\n#define EN(s) s\n"
+               "void loop() {\n  printf(\"debug %d\\n\", 1);\n"
+               "  show(JA(\"\xE3\x81\x82\" \"\xE3\x81\x84\"), EN(\"Hi\"));\n  Serial.print(\"\xE6\xBC\xA2\");\n}\n");
+  folder.Write("other.c", "const char *t = JA(\"\xE3\x81\x86\");\nconst char *u = \"zz\";\n");
+  struct Case {
+    std::vector<std::string> Macros;
+    std::string Characters;
+  };
+  const Case cases[] = {
+      {{"JA"}, "3 characters"},  // あ い from the sketch, う from other.c
+      {{"EN"}, "2 characters"},  // H i
+      {{"JA", "EN"}, "5 characters"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments{Misaki,         "--size",  "8",  "--chars-from", "sketch.ino",
+                                       "--chars-from", "other.c", "-o", "f.h",          "--strict"};
+    for (const std::string& macro : c.Macros) arguments.insert(arguments.end(), {"--macro", macro});
+    const RunResult run = Font(folder, arguments);
+    EXPECT_EQ(run.ExitStatus, 0) << run.Errors;
+    const std::string header = folder.Read("f.h").value_or("");
+    EXPECT_NE(header.substr(0, header.find('\n')).find(c.Characters), std::string::npos) << header.substr(0, 200);
+  }
+  // The glyphs themselves: the JA table draws あいう and nothing else.
+  const RunResult ja = Font(folder, {Misaki, "--size", "8", "--chars-from", "sketch.ino", "--chars-from", "other.c",
+                                     "--macro", "JA", "-o", "ja.h"});
+  ASSERT_EQ(ja.ExitStatus, 0) << ja.Errors;
+  const RunResult exact = Font(folder, {Misaki, "--size", "8", "--chars", "\xE3\x81\x86\xE3\x81\x84\xE3\x81\x82",
+                                        "--name", "ja", "-o", "exact.h"});
+  ASSERT_EQ(exact.ExitStatus, 0) << exact.Errors;
+  EXPECT_EQ(folder.Read("ja.h"), folder.Read("exact.h"));
+}
+
 TEST(FontCommandTest, RefusesABadCommandLineWithStatus2) {
   const std::vector<std::vector<std::string>> cases = {
       {Misaki},
@@ -108,6 +145,9 @@ TEST(FontCommandTest, RefusesABadCommandLineWithStatus2) {
       {Misaki, "--size", "8", "--bold"},
       {Misaki, "--size", "8", "--strict=yes"},
       {Misaki, "--size", "8", "-o", ""},
+      {Misaki, "--size", "8", "--macro", "JA"},
+      {Misaki, "--size", "8", "--chars", "a", "--macro", "JA"},
+      {Misaki, "--size", "8", "--chars-from", "a.c", "--macro", "J-A"},
   };
   for (const auto& arguments : cases) {
     TempFolder folder;
