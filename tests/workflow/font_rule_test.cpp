@@ -177,7 +177,7 @@ TEST_F(FontRuleTest, MistakesInTheCallFailWhenConfiguring) {
        "talvorin_add_font: CHARS_FROM " + (project_ / "gone.c") + " does not exist"},
       {"text_font", "FONT;" + Misaki + ";SIZE;8;BOLD", "talvorin_add_font: unknown arguments: BOLD"},
       {"text_font", "FONT;" + Misaki + ";SIZE;8;CHARS;abc;MACRO;T",
-       "talvorin_add_font: MACRO picks literals from CHARS_FROM sources, and none is given"},
+       "talvorin_add_font: MACRO takes literals from CHARS_FROM sources, and none is given"},
       {"text_font", "FONT;" + Misaki + ";SIZE;8;CHARS_FROM;main.c;MACRO;T(s)",
        "talvorin_add_font: MACRO T(s) is not a C identifier"},
       {"9fonts", "FONT;" + Misaki + ";SIZE;8", "talvorin_add_font: name 9fonts is not a C identifier"},
