@@ -87,6 +87,8 @@ std::string MissingLine(const MessageTexts& texts, const std::vector<char32_t>& 
 // The most missing characters the summary shows.
 constexpr std::size_t SummaryMissing = 16;
 
+// The line once the header is written: its characters and bytes, and the
+// first of the characters none of the fonts has.
 std::string WrittenLine(const MessageTexts& texts, const std::string& name, std::size_t characters, std::size_t bytes,
                         const std::vector<char32_t>& missing) {
   const std::string count = characters == 1
