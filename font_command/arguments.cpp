@@ -16,45 +16,60 @@ FontArguments Refuse(std::string why) {
 }
 
 // Why the option refuses the value.
-std::string Refusal(const FontOption& option, const std::string& value) {
-  std::string why = std::string(option.Name) + " " + std::string(option.Refusal);
-  return option.Value == FontValue::File ? why : why + ": " + value;
+std::string Refusal(const MessageTexts& texts, const FontOption& option, const std::string& value) {
+  std::string why;
+  switch (option.Value) {
+    case FontValue::File:
+      return FontMessage(texts, FontMessageId::WantsFile, {option.Name});
+    case FontValue::Number:
+      why = FontMessage(texts, FontMessageId::WantsNumber,
+                        {option.Name, std::to_string(option.Min), std::to_string(option.Max)});
+      break;
+    case FontValue::CodePoints:
+      why = FontMessage(texts, FontMessageId::WantsRange, {option.Name});
+      break;
+    case FontValue::None:
+    case FontValue::Text:
+    case FontValue::Identifier:
+      why = FontMessage(texts, FontMessageId::WantsIdentifier, {option.Name});
+      break;
+  }
+  return why + ": " + value;
 }
 
 }  // namespace
 
-FontArguments ReadFontArguments(std::span<const std::string> arguments) {
+FontArguments ReadFontArguments(std::span<const std::string> arguments, const MessageTexts& texts) {
   const std::span<const FontOption> table = FontOptionTable();
   const CommandLine line = ReadCommandLine(CommandOptionsOf(table), arguments);
   FontArguments result;
   for (const GivenOption& given : line.Options) {
     const FontOption& option = table[given.Index];
     const auto value = option.TakesValue() ? ReadFontOptionValue(option, given.Value) : FontReadValue{};
-    if (!value) return Refuse(Refusal(option, given.Value));
+    if (!value) return Refuse(Refusal(texts, option, given.Value));
     option.Set(result, *value);
   }
-  // The messages of talvorin-font are in English.
-  if (line.Problem) return Refuse(OptionProblemText({}, *line.Problem));
+  if (line.Problem) return Refuse(OptionProblemText(texts, *line.Problem));
   if (result.Action == FontAction::Help || result.Action == FontAction::Version) return result;
   result.Fonts = line.Operands;
-  if (result.Fonts.empty()) return Refuse("no font named");
-  if (result.Size == 0) return Refuse("--size is required");
+  if (result.Fonts.empty()) return Refuse(FontMessage(texts, FontMessageId::NoFont));
+  if (result.Size == 0) return Refuse(FontMessage(texts, FontMessageId::NoSize));
+  // Without a source it would choose nothing, silently.
+  if (!result.Macros.empty() && result.CharsFrom.empty())
+    return Refuse(FontMessage(texts, FontMessageId::MacroWithoutSource));
   result.Action = FontAction::Make;
   return result;
 }
 
-std::vector<std::string> FontUsage() {
-  std::vector<std::string> lines{
-      "Usage: talvorin-font FONT... --size PX [options]",
-      "Makes a C header holding the glyphs of the chosen characters for talvorin_draw.h, from BDF, PCF, TrueType "
-      "or OpenType fonts; each character comes from the first font that has it."};
+std::vector<std::string> FontUsage(const MessageTexts& texts) {
+  std::vector<std::string> lines{FontMessage(texts, FontMessageId::Usage1), FontMessage(texts, FontMessageId::Usage2)};
   for (const FontOption& option : FontOptionTable()) {
     std::string left = "  " + std::string(option.Name);
     if (!option.Alias.empty()) left += ", " + std::string(option.Alias);
     if (!option.Placeholder.empty()) left += " " + std::string(option.Placeholder);
     left.resize(std::max<std::size_t>(left.size() + 1, 22), ' ');
-    lines.push_back(left + std::string(option.Help));
+    lines.push_back(left + FontMessage(texts, option.Help));
   }
-  lines.push_back("Without --chars, --chars-from and --range: printable ASCII.");
+  lines.push_back(FontMessage(texts, FontMessageId::UsageDefault));
   return lines;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "font_command/messages.h"
 #include "font_command/run.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
@@ -19,32 +20,35 @@
 
 namespace {
 
-std::vector<std::uint8_t> ReadFile(const std::string& name) {
+std::vector<std::uint8_t> ReadFile(const MessageTexts& texts, const std::string& name) {
   std::error_code error;
   static_cast<void>(std::filesystem::status(name, error));
-  if (error == std::errc::no_such_file_or_directory) throw UnreadableFile(name + ": no such file");
-  if (error) throw UnreadableFile(name + ": cannot read (" + error.message() + ")");
+  if (error == std::errc::no_such_file_or_directory) {
+    throw UnreadableFile(FontMessage(texts, FontMessageId::NotFound, {name}));
+  }
+  if (error) throw UnreadableFile(FontMessage(texts, FontMessageId::CannotRead, {name, error.message()}));
   // A folder, FIFO or device is never opened: it could block or never end.
-  if (!IsRegularFile(name)) throw UnreadableFile(name + ": not a regular file");
+  if (!IsRegularFile(name)) throw UnreadableFile(FontMessage(texts, FontMessageId::NotAFile, {name}));
   std::ifstream in(name, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) throw UnreadableFile(name + ": cannot read (" + std::strerror(errno) + ")");
+  if (!in && !in.eof())
+    throw UnreadableFile(FontMessage(texts, FontMessageId::CannotRead, {name, std::strerror(errno)}));
   return bytes;
 }
 
 // Writes the header by the rule of every command's output, or says why not.
-std::optional<std::string> WriteHeader(const FontOutcome& outcome) {
+std::optional<std::string> WriteHeader(const MessageTexts& texts, const FontOutcome& outcome) {
   const std::string& name = outcome.OutputName;
   try {
     WriteOutputFile(name, outcome.Inputs, outcome.Header);
   } catch (const EInOutError& failure) {
     switch (failure.Error().Fault) {
       case TFileFault::IsTheInput:
-        return name + ": would write over an input";
+        return FontMessage(texts, FontMessageId::SameAsInput, {name});
       case TFileFault::NotAFile:
-        return name + ": exists and is not a regular file, so it is not written over";
+        return FontMessage(texts, FontMessageId::OutputNotAFile, {name});
       default:
-        return name + ": cannot write (" + WriteFailureReason(MessageTexts{}, failure.Error()) + ")";
+        return FontMessage(texts, FontMessageId::CannotWrite, {name, WriteFailureReason(texts, failure.Error())});
     }
   }
   return std::nullopt;
@@ -57,16 +61,21 @@ int main(int argc, char** argv) {
   // write, which is reported and cleaned up, instead of ending the process.
   signal(SIGXFSZ, SIG_IGN);
   signal(SIGPIPE, SIG_IGN);
+  StartConsole();
+  const MessageTexts texts = ProcessMessageTexts();
+  const auto read = [&texts](const std::string& name) { return ReadFile(texts, name); };
   try {
-    FontOutcome outcome = RunFont(ProgramArguments(argc, argv), ReadFile);
+    FontOutcome outcome = RunFont(ProgramArguments(argc, argv), read, texts);
     if (outcome.Status == 0 && outcome.Header.empty()) {
       WriteLines(stdout, outcome.Messages);
       return std::ferror(stdout) ? 1 : 0;
     }
     if (outcome.Status == 0) {
-      if (auto failure = WriteHeader(outcome)) {
+      if (auto failure = WriteHeader(texts, outcome)) {
         outcome.Messages.push_back("talvorin-font: " + *failure);
         outcome.Status = 1;
+      } else {
+        outcome.Messages.push_back(outcome.Written);
       }
     }
     WriteLines(stderr, outcome.Messages);

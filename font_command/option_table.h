@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "font_command/arguments.h"
+#include "font_command/messages.h"
 
 // What a talvorin-font option's value is.
 enum class FontValue {
@@ -31,9 +32,8 @@ struct FontOption {
   FontValue Value = FontValue::None;
   int Min = 0;
   int Max = 0;
-  std::string_view Help{};     // its line in the usage
-  std::string_view Refusal{};  // why a value is refused, after the option's name
-  std::string_view Wanted{};   // what a value refused at configure time is not
+  FontMessageId Help{};       // its line in the usage
+  std::string_view Wanted{};  // what a value refused at configure time is not
   void (*Set)(FontArguments& arguments, const FontReadValue& value) = nullptr;
   bool Repeats = false;
   bool Answers = false;  // --help, --version

@@ -10,6 +10,7 @@
 #include "font/render.h"
 #include "font_command/arguments.h"
 #include "font_command/header_text.h"
+#include "font_command/messages.h"
 #include "font_command/output_name.h"
 #include "talvorin_draw.h"
 
@@ -30,7 +31,7 @@ TakenCharacters ChosenCharacters(const FontArguments& arguments, const FileReade
     const std::string text = Text(read(file));
     try {
       if (IsSourceFileName(file)) {
-        TakenCharacters literals = LiteralCharacters(text);
+        TakenCharacters literals = LiteralCharacters(text, arguments.Macros);
         take(literals.Characters);
         for (const std::string& warning : literals.Warnings) chosen.Warnings.push_back(file + ": " + warning);
       } else {
@@ -64,9 +65,9 @@ std::string CodeName(char32_t character) {
 
 // One line naming the characters, as U+XXXX and the character itself; a
 // run of three or more as U+XXXX-U+YYYY, so a wide --range stays short.
-std::string MissingLine(const std::vector<char32_t>& missing) {
-  std::string line = std::string(Program) + std::to_string(missing.size()) +
-                     (missing.size() == 1 ? " character is" : " characters are") + " in none of the fonts:";
+std::string MissingLine(const MessageTexts& texts, const std::vector<char32_t>& missing) {
+  const FontMessageId id = missing.size() == 1 ? FontMessageId::MissingOne : FontMessageId::MissingMany;
+  std::string line = std::string(Program) + FontMessage(texts, id, {std::to_string(missing.size())});
   std::size_t entries = 0, i = 0;
   for (; i < missing.size() && entries < MissingEntries; ++entries) {
     std::size_t end = i + 1;
@@ -79,8 +80,26 @@ std::string MissingLine(const std::vector<char32_t>& missing) {
     }
     i = end;
   }
-  if (i < missing.size()) line += " and " + std::to_string(missing.size() - i) + " more";
+  if (i < missing.size()) line += FontMessage(texts, FontMessageId::MissingMore, {std::to_string(missing.size() - i)});
   return line;
+}
+
+// The most missing characters the summary shows.
+constexpr std::size_t SummaryMissing = 16;
+
+// The line once the header is written: its characters and bytes, and the
+// first of the characters none of the fonts has.
+std::string WrittenLine(const MessageTexts& texts, const std::string& name, std::size_t characters, std::size_t bytes,
+                        const std::vector<char32_t>& missing) {
+  const std::string count = characters == 1
+                                ? FontMessage(texts, FontMessageId::OneCharacter)
+                                : FontMessage(texts, FontMessageId::Characters, {std::to_string(characters)});
+  if (missing.empty()) return FontMessage(texts, FontMessageId::Written, {name, count, std::to_string(bytes)});
+  std::string shown;
+  for (std::size_t i = 0; i < missing.size() && i < SummaryMissing; ++i) shown += (i ? " " : "") + Utf8(missing[i]);
+  if (missing.size() > SummaryMissing) shown += " ...";
+  return FontMessage(texts, FontMessageId::WrittenMissing,
+                     {name, count, std::to_string(bytes), std::to_string(missing.size()), shown});
 }
 
 FontOutcome Failed(std::string message) {
@@ -91,21 +110,21 @@ FontOutcome Failed(std::string message) {
 
 }  // namespace
 
-FontOutcome RunFont(std::span<const std::string> argumentList, const FileReader& read) {
-  const FontArguments arguments = ReadFontArguments(argumentList);
+FontOutcome RunFont(std::span<const std::string> argumentList, const FileReader& read, const MessageTexts& texts) {
+  const FontArguments arguments = ReadFontArguments(argumentList, texts);
   FontOutcome outcome;
   switch (arguments.Action) {
     case FontAction::Refuse:
       outcome.Status = 2;
-      outcome.Messages = {std::string(Program) + arguments.Refusal, TryHelpText({}, "talvorin-font")};
+      outcome.Messages = {std::string(Program) + arguments.Refusal, TryHelpText(texts, "talvorin-font")};
       return outcome;
     case FontAction::Help:
       outcome.Status = 0;
-      outcome.Messages = FontUsage();
+      outcome.Messages = FontUsage(texts);
       return outcome;
     case FontAction::Version:
       outcome.Status = 0;
-      outcome.Messages = {"talvorin-font " TALVORIN_VERSION};
+      outcome.Messages = {FontMessage(texts, FontMessageId::Version, {TALVORIN_VERSION})};
       return outcome;
     case FontAction::Make:
       break;
@@ -115,7 +134,7 @@ FontOutcome RunFont(std::span<const std::string> argumentList, const FileReader&
       TextCharacters(text);
     } catch (const TextError&) {
       outcome.Status = 2;
-      outcome.Messages = {std::string(Program) + "--chars wants UTF-8 text"};
+      outcome.Messages = {std::string(Program) + FontMessage(texts, FontMessageId::CharsNotUtf8)};
       return outcome;
     }
   }
@@ -126,24 +145,23 @@ FontOutcome RunFont(std::span<const std::string> argumentList, const FileReader&
     for (const std::string& font : arguments.Fonts) fonts.push_back({font, read(font)});
     const RenderedCharacters rendered = RenderCharacters(fonts, arguments.Size, chosen.Characters);
     for (const std::string& warning : chosen.Warnings) outcome.Messages.push_back(std::string(Program) + warning);
-    if (!rendered.Missing.empty()) outcome.Messages.push_back(MissingLine(rendered.Missing));
+    if (!rendered.Missing.empty()) outcome.Messages.push_back(MissingLine(texts, rendered.Missing));
     if (arguments.Strict && !rendered.Missing.empty()) return outcome;
 
     std::vector<std::uint8_t> table;
     try {
       table = FontTable(rendered.Set);
     } catch (const std::invalid_argument& error) {
-      return Failed(arguments.Fonts.front() + ": a glyph the font table cannot hold at " +
-                    std::to_string(arguments.Size) + " px (" + error.what() + ")");
+      return Failed(FontMessage(texts, FontMessageId::GlyphTooLarge,
+                                {arguments.Fonts.front(), std::to_string(arguments.Size), error.what()}));
     } catch (const TableTooLarge& error) {
-      return Failed(std::to_string(rendered.Set.Glyphs.size()) + " characters at " + std::to_string(arguments.Size) +
-                    " px make a font table too large for its format (" + error.what() +
-                    "); make it with fewer characters");
+      return Failed(
+          FontMessage(texts, FontMessageId::TableTooLarge,
+                      {std::to_string(rendered.Set.Glyphs.size()), std::to_string(arguments.Size), error.what()}));
     }
     // The drawing code's own check, so that no fault of the writer reaches a panel.
     if (const int fault = talvorin_font_check(table.data(), table.size()); fault != TALVORIN_FONT_SOUND) {
-      return Failed("internal error: the font table made fails the drawing code's check (fault " +
-                    std::to_string(fault) + "); nothing written");
+      return Failed(FontMessage(texts, FontMessageId::FailsCheck, {std::to_string(fault)}));
     }
     outcome.OutputName = arguments.Output.value_or(DefaultHeaderName(arguments.Fonts.front(), arguments.Size));
     const std::string name = arguments.Name.value_or(ArrayNameFor(outcome.OutputName));
@@ -158,6 +176,8 @@ FontOutcome RunFont(std::span<const std::string> argumentList, const FileReader&
                                     table);
     outcome.Inputs = arguments.Fonts;
     outcome.Inputs.insert(outcome.Inputs.end(), arguments.CharsFrom.begin(), arguments.CharsFrom.end());
+    outcome.Written =
+        WrittenLine(texts, outcome.OutputName, rendered.Set.Glyphs.size(), table.size(), rendered.Missing);
     outcome.Status = 0;
   } catch (const UnreadableFile& error) {
     return Failed(error.what());

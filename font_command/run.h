@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/message_language.h"
+
 // Reads a named file whole. Raises UnreadableFile, whose text is the whole
 // message, when it cannot.
 using FileReader = std::function<std::vector<std::uint8_t>(const std::string& name)>;
@@ -28,6 +30,10 @@ struct FontOutcome {
   std::string OutputName;
   // The files read, which the header must not be written over.
   std::vector<std::string> Inputs;
+  // The line to add once the header is written: its characters, bytes and
+  // the characters none of the fonts has.
+  std::string Written;
 };
 
-FontOutcome RunFont(std::span<const std::string> arguments, const FileReader& read);
+// Messages come in the texts' language.
+FontOutcome RunFont(std::span<const std::string> arguments, const FileReader& read, const MessageTexts& texts);

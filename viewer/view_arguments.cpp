@@ -26,6 +26,18 @@ std::size_t WidthValue(const std::string& text) {
   return width;
 }
 
+// The text with each backslash and n made a line break, as a shell passes
+// "a\nb" as it is; a doubled backslash stands for one, any other is kept.
+std::string WithLineBreaks(std::string_view text) {
+  std::string lines;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool escape = text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == '\\');
+    if (escape) ++i;
+    lines += escape && text[i] == 'n' ? '\n' : text[i];
+  }
+  return lines;
+}
+
 // One option of talvorin-view; Set raises ViewError for a value it
 // refuses.
 struct ViewOption {
@@ -63,7 +75,7 @@ constexpr ViewOption Table[] = {
     {.Name = "--text",
      .Valued = true,
      .Help = Id::HelpText,
-     .Set = [](ViewOptions& o, const std::string& v) { o.Text = v; }},
+     .Set = [](ViewOptions& o, const std::string& v) { o.Text = WithLineBreaks(v); }},
     {.Name = "--help",
      .Alias = "-h",
      .Help = Id::HelpHelp,

@@ -50,7 +50,10 @@ EMSCRIPTEN_KEEPALIVE std::uint8_t* MakeFont(const char* arguments, int count, co
   };
   FontOutcome outcome;
   try {
-    outcome = RunFont(PackedStrings(arguments, count), read);
+    // The page's text panel speaks English.
+    outcome = RunFont(PackedStrings(arguments, count), read, MessageTexts{});
+    // As the command says once it has written the header; the page offers it.
+    if (outcome.Status == 0 && !outcome.Header.empty()) outcome.Messages.push_back(outcome.Written);
   } catch (const std::exception& failure) {
     // As the command's main reports what the run itself does not.
     outcome.Messages = {std::string("talvorin-font: ") + failure.what()};

@@ -1,12 +1,14 @@
 # talvorin_add_font(<target> <name> FONT <font>... SIZE <px>
-#                   [CHARS_FROM <file>...] [CHARS <text>] [RANGE <a-b>...]
-#                   [STRICT])
+#                   [CHARS_FROM <file>... [MACRO <macro>...]] [CHARS <text>]
+#                   [RANGE <a-b>...] [STRICT])
 #
 # Makes the font header <name>.h with talvorin-font when <target> is built,
 # and again whenever a font, a CHARS_FROM file, the options or talvorin-font
 # change: a string added to the firmware's sources brings its characters in.
-# FONT, SIZE, CHARS_FROM, CHARS, RANGE and STRICT are talvorin-font's fonts,
-# --size, --chars-from, --chars, --range and --strict; <name> is its --name,
+# FONT, SIZE, CHARS_FROM, MACRO, CHARS, RANGE and STRICT are talvorin-font's
+# fonts, --size, --chars-from, --macro, --chars, --range and --strict: with
+# MACRO, only the string literals inside <macro>(...) in the CHARS_FROM
+# sources count, so that each font takes just its own strings. <name> is its --name,
 # the name of the table in C. Without CHARS_FROM, CHARS and RANGE the font
 # holds printable ASCII. A value that talvorin-font would refuse fails at
 # configure time.
@@ -37,7 +39,7 @@ function(_talvorin_font_inputs keyword result)
 endfunction()
 
 function(talvorin_add_font target name)
-  cmake_parse_arguments(PARSE_ARGV 2 arg "STRICT" "SIZE;CHARS" "FONT;CHARS_FROM;RANGE")
+  cmake_parse_arguments(PARSE_ARGV 2 arg "STRICT" "SIZE;CHARS" "FONT;CHARS_FROM;MACRO;RANGE")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "talvorin_add_font: unknown arguments: ${arg_UNPARSED_ARGUMENTS}")
   endif()
@@ -64,6 +66,14 @@ function(talvorin_add_font target name)
       _talvorin_check_option(talvorin_add_font _talvorin_font ${keyword} "${value}")
     endforeach()
   endforeach()
+  foreach(macro IN LISTS arg_MACRO)
+    if(NOT macro MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+      message(FATAL_ERROR " talvorin_add_font: MACRO ${macro} is not a C identifier (such as JA)")
+    endif()
+  endforeach()
+  if(DEFINED arg_MACRO AND NOT DEFINED arg_CHARS_FROM)
+    message(FATAL_ERROR " talvorin_add_font: MACRO takes literals from CHARS_FROM sources, and none is given")
+  endif()
   _talvorin_font_inputs(FONT fonts ${arg_FONT})
   _talvorin_font_inputs(CHARS_FROM sources ${arg_CHARS_FROM})
 
@@ -78,6 +88,9 @@ function(talvorin_add_font target name)
   set(options --size ${arg_SIZE} --name ${name})
   foreach(source IN LISTS sources)
     list(APPEND options --chars-from ${source})
+  endforeach()
+  foreach(macro IN LISTS arg_MACRO)
+    list(APPEND options --macro ${macro})
   endforeach()
   if(DEFINED arg_CHARS)
     list(APPEND options --chars "${arg_CHARS}")

@@ -3,16 +3,22 @@
 // line in misaki's 8-pixel font and an ASCII line in efont's 12-pixel one,
 // each centred.
 //
-// misaki8.h and efont12.h, beside this file, hold the fonts in flash, cut to
-// the characters of this sketch's strings by talvorin-font (build.sh shows
-// how):
-//   talvorin-font misaki_gothic.ttf --size 8 --chars-from arduino-ssd1306-text.ino -o misaki8.h
-//   talvorin-font b12.pcf.gz --size 12 --chars-from arduino-ssd1306-text.ino -o efont12.h
+// misaki8.h and efont12.h, beside this file, hold the fonts in flash, cut by
+// talvorin-font to the characters of this sketch's strings: misaki8 to
+// those written JA("..."), efont12 to those written EN("...") (build.sh
+// shows how):
+//   talvorin-font misaki_gothic.ttf --size 8 --chars-from arduino-ssd1306-text.ino --macro JA -o misaki8.h
+//   talvorin-font b12.pcf.gz --size 12 --chars-from arduino-ssd1306-text.ino --macro EN -o efont12.h
 #include <Wire.h>
 #include <talvorin_draw.h>
 
 #include "efont12.h"
 #include "misaki8.h"
+
+// Mark each string with its font, so that each font holds only its own
+// characters; they compile to the bare string.
+#define JA(s) s
+#define EN(s) s
 
 #ifndef PANEL_HEIGHT
 #define PANEL_HEIGHT 64 // or 32
@@ -83,8 +89,8 @@ void setup() {
   Wire.begin();
   Wire.setClock(400000);
   start_panel();
-  centred_line(misaki8, "温度 23.5℃", panel_height / 2 - 12);
-  centred_line(efont12, "Humidity 48%", panel_height / 2);
+  centred_line(misaki8, JA("温度 23.5℃"), panel_height / 2 - 12);
+  centred_line(efont12, EN("Humidity 48%"), panel_height / 2);
   send_frame();
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the text sketch for an Arduino Uno from the command line: makes its
-# two fonts with talvorin-font from the sketch's own strings, then compiles
+# two fonts with talvorin-font from the sketch's own strings, each from the
+# strings marked for it (JA("...") and EN("...")), then compiles
 # it as examples/arduino-ssd1306/build.sh does (which says where the compiled
 # Arduino core is kept).
 #
@@ -19,6 +20,7 @@ sketch=$here/arduino-ssd1306-text.ino
 
 mkdir -p "$out/sketch"
 "$font_command" /usr/share/fonts/truetype/misaki/misaki_gothic.ttf --size 8 --chars-from "$sketch" \
-  -o "$out/sketch/misaki8.h"
-"$font_command" /usr/share/fonts/X11/misc/b12.pcf.gz --size 12 --chars-from "$sketch" -o "$out/sketch/efont12.h"
+  --macro JA -o "$out/sketch/misaki8.h"
+"$font_command" /usr/share/fonts/X11/misc/b12.pcf.gz --size 12 --chars-from "$sketch" --macro EN \
+  -o "$out/sketch/efont12.h"
 SKETCH=$sketch bash "$here/../arduino-ssd1306/build.sh" - "$out" "$height"

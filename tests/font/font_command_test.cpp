@@ -9,16 +9,24 @@
 #include <vector>
 
 #include "tests/support/run_program.h"
+#include "tests/support/sjis.h"
 
 namespace {
 
 const std::string Misaki = "/usr/share/fonts/truetype/misaki/misaki_gothic.ttf";
 const std::string Efont = "/usr/share/fonts/X11/misc/b16.pcf.gz";
 
-RunResult Font(const TempFolder& folder, std::vector<std::string> arguments, RunOptions options = {}) {
+RunResult Font(const TempFolder& folder, std::vector<std::string> arguments, RunOptions options = {},
+               const std::string& lang = "C.UTF-8") {
   arguments.insert(arguments.begin(), TALVORIN_FONT_EXECUTABLE);
-  options.Locale = {{"LANG", "C.UTF-8"}};
+  options.Locale = {{"LANG", lang}};
   return RunProgram(arguments, folder.Path(), options);
+}
+
+// NAME_SIZE of a header: its bytes.
+std::string TableSize(const std::string& header) {
+  std::smatch size;
+  return std::regex_search(header, size, std::regex("#define [A-Z0-9_]+_SIZE ([0-9]+)")) ? size[1].str() : "?";
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -47,11 +55,12 @@ TEST(FontCommandTest, NamesTheHeaderAfterTheFontOrTheOutput) {
     TempFolder folder;
     const RunResult run = Font(folder, c.Arguments);
     EXPECT_EQ(run.ExitStatus, 0) << run.Errors;
-    EXPECT_EQ(run.Errors, "");
     const std::map<std::string, std::string> files = folder.Files();
     ASSERT_EQ(files.size(), 1u);
     ASSERT_TRUE(files.contains(c.File)) << files.begin()->first;
     EXPECT_NE(files.at(c.File).find("static const unsigned char " + c.Array + "["), std::string::npos);
+    // One line sums up what was written.
+    EXPECT_EQ(run.Errors, c.File + ": 95 characters, " + TableSize(files.at(c.File)) + " bytes\n");
   }
 }
 
@@ -59,17 +68,24 @@ TEST(FontCommandTest, NamesTheMissingCharactersInOneLine) {
   TempFolder folder;
   const RunResult run = Font(folder, {Misaki, "--size", "8", "--chars", "A\u3042\u3040", "--range", "U+3094-0x3095"});
   EXPECT_EQ(run.ExitStatus, 0);
+  const std::string header = folder.Read("misaki_gothic_8.h").value_or("");
   EXPECT_EQ(run.Errors,
-            "talvorin-font: 3 characters are in none of the fonts: U+3040 \u3040 U+3094 \u3094 U+3095 \u3095\n");
-  EXPECT_TRUE(folder.Read("misaki_gothic_8.h"));
+            "talvorin-font: 3 characters are in none of the fonts: U+3040 \u3040 U+3094 \u3094 U+3095 \u3095\n"
+            "misaki_gothic_8.h: 2 characters, " +
+                TableSize(header) + " bytes, 3 missing: \u3040 \u3094 \u3095\n");
 
   // Runs as ranges, and no more than a line's worth of entries.
   TempFolder wide;
   const RunResult all = Font(wide, {Misaki, "--size", "8", "--range", "0-0x10FFFF"});
   EXPECT_EQ(all.ExitStatus, 0);
-  EXPECT_EQ(Lines(all.Errors).size(), 1u);
-  EXPECT_TRUE(std::regex_search(all.Errors, std::regex(" U\\+[0-9A-F]{4}-U\\+[0-9A-F]{4} "))) << all.Errors;
-  EXPECT_TRUE(all.Errors.ends_with(" more\n")) << all.Errors;
+  const std::vector<std::string> lines = Lines(all.Errors);
+  ASSERT_EQ(lines.size(), 2u) << all.Errors;
+  EXPECT_TRUE(std::regex_search(lines[0], std::regex(" U\\+[0-9A-F]{4}-U\\+[0-9A-F]{4} "))) << lines[0];
+  EXPECT_TRUE(lines[0].ends_with(" more")) << lines[0];
+  EXPECT_TRUE(
+      std::regex_match(lines[1], std::regex("misaki_gothic_8\\.h: [0-9]+ characters, [0-9]+ bytes, [0-9]+ missing: "
+                                            "(\\S+ ){16}\\.\\.\\.")))
+      << lines[1];
   EXPECT_LT(all.Errors.size(), 4000u);
 
   TempFolder strict;
@@ -86,9 +102,49 @@ TEST(FontCommandTest, TakesCharactersFromSourcesWithWarnings) {
   const RunResult run = Font(folder, {Misaki, "--size", "8", "--chars-from", "sketch.ino", "--chars-from", "words.txt",
                                       "-o", "f.h", "--strict"});
   EXPECT_EQ(run.ExitStatus, 0);
-  EXPECT_EQ(run.Errors, "talvorin-font: sketch.ino: line 2: escaped bytes that are not UTF-8 skipped\n");
   const std::string header = folder.Read("f.h").value_or("");
+  EXPECT_EQ(run.Errors,
+            "talvorin-font: sketch.ino: line 2: escaped bytes that are not UTF-8 skipped\n"
+            "f.h: 2 characters, " +
+                TableSize(header) + " bytes\n");
   EXPECT_NE(header.find("2 characters"), std::string::npos) << header.substr(0, 200);
+}
+
+// Each font gets only the strings of its own macro: debug strings outside
+// it, and the other macro's strings, stay out.
+TEST(FontCommandTest, TakesOnlyTheLiteralsOfTheNamedMacros) {
+  TempFolder folder;
+  folder.Write("sketch.ino",
+               "#define JA(s) s\n#define EN(s) s\n"
+               "void loop() {\n  printf(\"debug %d\\n\", 1);\n"
+               "  show(JA(\"\xE3\x81\x82\" \"\xE3\x81\x84\"), EN(\"Hi\"));\n  Serial.print(\"\xE6\xBC\xA2\");\n}\n");
+  folder.Write("other.c", "const char *t = JA(\"\xE3\x81\x86\");\nconst char *u = \"zz\";\n");
+  struct Case {
+    std::vector<std::string> Macros;
+    std::string Characters;
+  };
+  const Case cases[] = {
+      {{"JA"}, "3 characters"},  // あ い from the sketch, う from other.c
+      {{"EN"}, "2 characters"},  // H i
+      {{"JA", "EN"}, "5 characters"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments{Misaki,         "--size",  "8",  "--chars-from", "sketch.ino",
+                                       "--chars-from", "other.c", "-o", "f.h",          "--strict"};
+    for (const std::string& macro : c.Macros) arguments.insert(arguments.end(), {"--macro", macro});
+    const RunResult run = Font(folder, arguments);
+    EXPECT_EQ(run.ExitStatus, 0) << run.Errors;
+    const std::string header = folder.Read("f.h").value_or("");
+    EXPECT_NE(header.substr(0, header.find('\n')).find(c.Characters), std::string::npos) << header.substr(0, 200);
+  }
+  // The glyphs themselves: the JA table draws あいう and nothing else.
+  const RunResult ja = Font(folder, {Misaki, "--size", "8", "--chars-from", "sketch.ino", "--chars-from", "other.c",
+                                     "--macro", "JA", "-o", "ja.h"});
+  ASSERT_EQ(ja.ExitStatus, 0) << ja.Errors;
+  const RunResult exact = Font(folder, {Misaki, "--size", "8", "--chars", "\xE3\x81\x86\xE3\x81\x84\xE3\x81\x82",
+                                        "--name", "ja", "-o", "exact.h"});
+  ASSERT_EQ(exact.ExitStatus, 0) << exact.Errors;
+  EXPECT_EQ(folder.Read("ja.h"), folder.Read("exact.h"));
 }
 
 TEST(FontCommandTest, RefusesABadCommandLineWithStatus2) {
@@ -108,6 +164,9 @@ TEST(FontCommandTest, RefusesABadCommandLineWithStatus2) {
       {Misaki, "--size", "8", "--bold"},
       {Misaki, "--size", "8", "--strict=yes"},
       {Misaki, "--size", "8", "-o", ""},
+      {Misaki, "--size", "8", "--macro", "JA"},
+      {Misaki, "--size", "8", "--chars", "a", "--macro", "JA"},
+      {Misaki, "--size", "8", "--chars-from", "a.c", "--macro", "J-A"},
   };
   for (const auto& arguments : cases) {
     TempFolder folder;
@@ -124,6 +183,48 @@ TEST(FontCommandTest, RefusesInOneLineAndPointsToTheHelp) {
   EXPECT_EQ(run.ExitStatus, 2);
   EXPECT_EQ(run.Errors,
             "talvorin-font: --size given more than once\nTry 'talvorin-font --help' for more information.\n");
+}
+
+// Under a Japanese locale: Japanese, in CP932 where the locale is Shift_JIS.
+TEST(FontCommandTest, SpeaksJapaneseUnderAJapaneseLocale) {
+  struct Case {
+    std::string Locale;
+    std::vector<std::string> Arguments;
+    int Status;
+    std::string Errors;
+  };
+  const Case cases[] = {
+      {"ja_JP.UTF-8",
+       {Misaki, "--size", "8", "--chars", "A\u2603", "-o", "f.h"},
+       0,
+       "talvorin-font: \u3069\u306E\u30D5\u30A9\u30F3\u30C8\u306B\u3082\u306A\u3044\u6587\u5B57\u304C 1 "
+       "\u500B\u3042\u308A\u307E\u3059: U+2603 \u2603\n"
+       "f.h: 1 \u6587\u5B57\u3001BYTES \u30D0\u30A4\u30C8\u30011 \u6587\u5B57\u306A\u3057: \u2603\n"},
+      {"ja_JP.UTF-8",
+       {Misaki, "--size", "0"},
+       2,
+       "talvorin-font: --size \u306B\u306F 1\uFF5E255 \u306E\u6570\u3092\u6307\u5B9A\u3057\u3066\u304F\u3060"
+       "\u3055\u3044: 0\n\u8A73\u3057\u304F\u306F 'talvorin-font --help' \u3092\u5B9F\u884C\u3057\u3066\u304F"
+       "\u3060\u3055\u3044\u3002\n"},
+      {"ja_JP.SJIS",
+       {Misaki, "--size", "8", "--chars", "A", "-o", "f.h"},
+       0,
+       Sjis("f.h: 1 \u6587\u5B57\u3001BYTES \u30D0\u30A4\u30C8\n")},
+      {"ja_JP.UTF-8",
+       {"absent.ttf", "--size", "8"},
+       1,
+       "talvorin-font: absent.ttf: \u30D5\u30A1\u30A4\u30EB\u304C\u3042\u308A\u307E\u305B\u3093\n"},
+  };
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const RunResult run = Font(folder, c.Arguments, {}, c.Locale);
+    EXPECT_EQ(run.ExitStatus, c.Status) << c.Locale;
+    std::string expected = c.Errors;
+    if (const std::size_t at = expected.find("BYTES"); at != std::string::npos) {
+      expected.replace(at, 5, TableSize(folder.Read("f.h").value_or("")));
+    }
+    EXPECT_EQ(run.Errors, expected) << c.Locale;
+  }
 }
 
 // The first of --help and --version wins over anything after it.

@@ -508,6 +508,33 @@ INSTANTIATE_TEST_SUITE_P(
                      "talvorin-view: scan.tif: a TIFF picture: save it as PNG or BMP first\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// --text takes backslash and n as a new line, as its help says, since a
+// shell passes 'a\nb' as it is; a real line feed does the same, and a
+// doubled backslash stands for one.
+TEST(ViewerTest, TextBreaksLinesAtBackslashN) {
+  const TempFolder folder;
+  folder.Write("font.h", ReadFile(TALVORIN_TEXT_FONT).value());
+  const auto draw = [&](const std::string& text) {
+    const RunResult run = RunViewer({"font.h", "--text", text, "--pbm", "out.pbm"}, folder.Path());
+    EXPECT_EQ(run.ExitStatus, 0) << run.Errors;
+    return folder.Read("out.pbm").value_or("");
+  };
+  const Pbm line = ParsePbm(draw("H"));
+  ASSERT_GT(line.Height, 0);
+  const std::string escaped = draw("Hu\\ndy");
+  EXPECT_EQ(ParsePbm(escaped).Height, 2 * line.Height);
+  EXPECT_EQ(escaped, draw("Hu\ndy"));
+  EXPECT_NE(escaped, draw("Hudy"));
+  struct Case {
+    std::string Text;
+    int Lines;
+  };
+  const Case cases[] = {{"Hu\\\\ndy", 1}, {"Hu\\\\\\ndy", 2}, {"Hu\\", 1}, {"\\n\\n", 3}, {"H\\tu", 1}};
+  for (const Case& c : cases) EXPECT_EQ(ParsePbm(draw(c.Text)).Height, c.Lines * line.Height) << c.Text;
+  // A kept backslash is drawn, as a box where the font has none.
+  EXPECT_GT(ParsePbm(draw("Hu\\\\ndy")).Width, ParsePbm(draw("Hundy")).Width);
+}
+
 // The first of --help and --version wins over anything after it.
 TEST(ViewerTest, HelpAndVersionGoToStandardOutput) {
   const TempFolder folder;

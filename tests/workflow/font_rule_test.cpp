@@ -23,9 +23,12 @@ class FontRuleTest : public testing::Test {
     project_.Write("main.c",
                    "#include <stdio.h>\n"
                    "#include \"text_font.h\"\n"
-                   "static const char *greeting = \"\xE6\xB8\xA9\xE5\xBA\xA6\";\n"
+                   "#define T(s) s\n"
+                   "static const char *greeting = T(\"\xE6\xB8\xA9\xE5\xBA\xA6\");\n"
+                   "static const char *debug = \"debug\";\n"
                    "int main(void) {\n"
                    "  (void)greeting;\n"
+                   "  (void)debug;\n"
                    "  return fwrite(text_font, 1, sizeof text_font, stdout) == sizeof text_font ? 0 : 1;\n"
                    "}\n");
     project_.Write("strings.txt", "ABC");
@@ -71,6 +74,9 @@ TEST_F(FontRuleTest, MakesTheHeaderAgainWhenStringsFontsOrOptionsChange) {
       {"FONT;" + Efont + ";" + Misaki + ";SIZE;12;CHARS_FROM;main.c;strings.txt;RANGE;U+30-0x39;CHARS;xyz;STRICT",
        {Efont, Misaki, "--size", "12", "--chars-from", main_c, "--chars-from", strings, "--chars", "xyz", "--range",
         "U+30-0x39", "--strict"},
+       ""},
+      {"FONT;" + Misaki + ";SIZE;8;CHARS_FROM;main.c;MACRO;T",
+       {Misaki, "--size", "8", "--chars-from", main_c, "--macro", "T"},
        ""},
   };
   std::optional<std::string> before;
@@ -170,6 +176,10 @@ TEST_F(FontRuleTest, MistakesInTheCallFailWhenConfiguring) {
       {"text_font", "FONT;" + Misaki + ";SIZE;8;CHARS_FROM;gone.c",
        "talvorin_add_font: CHARS_FROM " + (project_ / "gone.c") + " does not exist"},
       {"text_font", "FONT;" + Misaki + ";SIZE;8;BOLD", "talvorin_add_font: unknown arguments: BOLD"},
+      {"text_font", "FONT;" + Misaki + ";SIZE;8;CHARS;abc;MACRO;T",
+       "talvorin_add_font: MACRO takes literals from CHARS_FROM sources, and none is given"},
+      {"text_font", "FONT;" + Misaki + ";SIZE;8;CHARS_FROM;main.c;MACRO;T(s)",
+       "talvorin_add_font: MACRO T(s) is not a C identifier"},
       {"9fonts", "FONT;" + Misaki + ";SIZE;8", "talvorin_add_font: name 9fonts is not a C identifier"},
       {"text-font", "FONT;" + Misaki + ";SIZE;8", "talvorin_add_font: name text-font is not a C identifier"},
   };
