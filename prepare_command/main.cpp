@@ -37,7 +37,7 @@ FileBytes OpenInput(const std::string& name, const MessageTexts& texts) {
 
 // Writes the BMP, or says why not.
 std::optional<std::string> WriteOutput(const std::string& input, const PrepareOutcome& outcome,
-                                    const MessageTexts& texts) {
+                                       const MessageTexts& texts) {
   try {
     WriteOutputFile(outcome.OutputName, {input},
                     {reinterpret_cast<const char*>(outcome.File.data()), outcome.File.size()});
