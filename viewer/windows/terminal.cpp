@@ -45,6 +45,13 @@ std::size_t OutputColumns() {
 // by programs of the console's code page: UTF-8 only when that is 65001.
 bool OutputShowsUnicode() { return OutputIsConsole() || GetConsoleOutputCP() == CP_UTF8; }
 
+// A console moves its cursor for escape sequences once told to.
+bool OutputRedraws() {
+  DWORD mode = 0;
+  return GetConsoleMode(Output(), &mode) != 0 &&
+         SetConsoleMode(Output(), mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}
+
 void WritePicture(const std::string& text) {
   if (!OutputIsConsole()) {
     WriteStandardOutput(text);
