@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <filesystem>
 
 #include "tests/support/run_program.h"
 #include "tests/viewer/animation_fixture.h"
@@ -103,6 +103,64 @@ TEST(AnimationHeaderTest, AnAnimationHeaderIsToldByItsFramesMacro) {
   EXPECT_TRUE(IsAnimationHeader("  #define  SPIN_FRAMES 4\r\n{1}"));
   EXPECT_FALSE(IsAnimationHeader("#define LOGO_WIDTH 16\n#define LOGO_HEIGHT 8\n{1, 2}\n"));
   EXPECT_FALSE(IsAnimationHeader("/* LOGO_FRAMES */ 0x01, 0x02\n#define FRAMES_OF 3\n"));
+}
+
+RunResult RunViewer(const std::vector<std::string>& arguments, const TempFolder& folder, bool terminal = false) {
+  RunOptions options{.Terminal = terminal, .TerminalColumns = 80, .Locale = {{"LC_ALL", "C.UTF-8"}}};
+  std::vector<std::string> words{TALVORIN_VIEW_EXECUTABLE};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  return RunProgram(words, folder.Path(), options);
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// Piped, each frame once, one after another; in a terminal, each drawn over
+// the one before, as many rounds as asked.
+TEST(AnimationViewerTest, PlaysFramesOnceWhenPipedAndDrawsOverThemInATerminal) {
+  const TempFolder folder;
+  folder.Write("walk.h", AnimationHeader("walk", 12, 10, FixtureFrames(12, 10, 3)));
+  const RunResult piped = RunViewer({"walk.h", "--loops", "5"}, folder);
+  EXPECT_EQ(piped.ExitStatus, 0) << piped.Errors;
+  EXPECT_EQ(Occurrences(piped.Output, "12 x 10 pixels\n"), 3u) << piped.Output;
+  EXPECT_EQ(piped.Output.find("\x1B["), std::string::npos);
+  for (const char* line : {"frame 1 of 3, 100 ms\n", "frame 2 of 3, 40 ms\n", "frame 3 of 3, 50 ms\n"}) {
+    EXPECT_EQ(Occurrences(piped.Output, line), 1u) << line;
+  }
+  const RunResult shown = RunViewer({"walk.h", "--loops", "2"}, folder, true);
+  EXPECT_EQ(shown.ExitStatus, 0) << shown.Errors;
+  EXPECT_EQ(Occurrences(shown.Output, "frame 1 of 3"), 2u) << shown.Output;
+  EXPECT_EQ(Occurrences(shown.Output, "\x1B[9F"), 5u) << shown.Output;
+}
+
+TEST(AnimationViewerTest, RefusesOptionsThatDoNotFitTheFile) {
+  const TempFolder folder;
+  folder.Write("walk.h", AnimationHeader("walk", 12, 10, FixtureFrames(12, 10, 3)));
+  folder.Write("logo.c", "0x01, 0x00, 0x08, 0x00, 0xFF\n");
+  struct Case {
+    std::vector<std::string> Arguments;
+    std::string Message;
+  };
+  const std::vector<Case> cases = {
+      {{"walk.h", "--pbm", "walk.pbm"},
+       "talvorin-view: --pbm, --width, --reverse and --text are not for an animation header: use --apng\n"},
+      {{"logo.c", "--apng", "logo.png"},
+       "talvorin-view: --apng and --loops are for an animation header, which logo.c is not\n"},
+      {{"walk.h", "--loops", "1001"},
+       "talvorin-view: --loops takes a number of times from 1 to 1000\nTry 'talvorin-view --help' for more "
+       "information.\n"},
+  };
+  for (const Case& c : cases) {
+    const RunResult run = RunViewer(c.Arguments, folder);
+    EXPECT_EQ(run.ExitStatus, 2);
+    EXPECT_EQ(run.Errors, c.Message);
+    EXPECT_EQ(run.Output, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() + "/walk.pbm") ||
+               std::filesystem::exists(folder.Path() + "/logo.png"));
 }
 
 }  // namespace
