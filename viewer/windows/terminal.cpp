@@ -10,6 +10,11 @@
 #include "viewer/layout.h"
 #include "viewer/view_error.h"
 
+// Older MinGW headers lack it; Windows 10 consoles take it.
+#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
+#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
+#endif
+
 namespace {
 
 HANDLE Output() { return GetStdHandle(STD_OUTPUT_HANDLE); }
