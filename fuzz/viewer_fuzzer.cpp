@@ -2,7 +2,9 @@
 // never anything else, a font header's table too. Each #include finds a
 // file holding the input again, so that nesting and circles are reached
 // too. A shown image keeps to its frame in every layout, and its PBM has
-// the size of the image.
+// the size of the image. An animation header's table is checked, then
+// played once through and back to its first frame by the firmware's
+// player, which trusts it, and written as an animated PNG.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +12,8 @@
 #include <vector>
 
 #include "fuzz/check.h"
+#include "viewer/animation_header.h"
+#include "viewer/apng.h"
 #include "viewer/bmp_image.h"
 #include "viewer/byte_values.h"
 #include "viewer/c_source.h"
@@ -43,6 +47,19 @@ void CheckFramed(const std::string& text) {
   }
 }
 
+// The last frame played; the table lies on the heap in exactly its size, so
+// that a read past it stops the run.
+MonoImage PlayedImage(const std::vector<std::uint8_t>& values) {
+  const AnimationTable table = CheckedAnimationTable(std::vector<std::uint8_t>(values.begin(), values.end()));
+  MonoImage last;
+  PlayAnimation(table, table.Frames + 1, [&](const PlayedFrame& frame) {
+    FUZZ_CHECK(frame.Left + frame.Columns <= table.Width && frame.Top + frame.Rows <= table.Height);
+    last = frame.Image;
+  });
+  FUZZ_CHECK(ApngBytes(table).starts_with("\x89PNG\r\n\x1A\n"));
+  return last;
+}
+
 MonoImage ImageOf(std::string_view bytes) {
   // A font header: its table is checked, then drawn by the firmware's code,
   // which trusts it. The table is copied to lie on the heap in exactly its
@@ -64,7 +81,8 @@ MonoImage ImageOf(std::string_view bytes) {
     case FileKind::Text: {
       const IncludeFiles includes{
           {"inc"}, [](const std::string&) { return true; }, [bytes](const std::string&) { return std::string(bytes); }};
-      return ImageFromValues(ReadByteValues(ValuesPieces("input.c", bytes, includes)), std::nullopt);
+      const std::vector<std::uint8_t> values = ReadByteValues(ValuesPieces("input.c", bytes, includes));
+      return IsAnimationHeader(bytes) ? PlayedImage(values) : ImageFromValues(values, std::nullopt);
     }
     case FileKind::Other:
       break;

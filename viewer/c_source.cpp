@@ -155,7 +155,9 @@ void Expand(TExpansion& expansion, const std::string& file, std::string_view sou
     if (close == std::string::npos) {
       throw ViewError(PlaceOf(file, LineOf(code.Text, open)), ViewError(ViewMessageId::BraceNotClosed));
     }
-    begin = open + 1;
+    // A header declares the array once for each compiler, under #if, and
+    // all the declarations share the values after the last of them.
+    begin = code.Text.rfind('{', close) + 1;
     end = close;
   } else if (!wholeText && code.Text.find_first_of(";=") != std::string::npos) {
     // Code without an initializer, such as a header's extern declaration.

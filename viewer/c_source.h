@@ -23,7 +23,9 @@ struct IncludeFiles {
 // messages about the values name the right file and line. Comments,
 // preprocessor lines and string and character literals never count. When
 // the rest holds a brace, the values are those of the first brace-enclosed
-// initializer (`static const unsigned char logo[] PROGMEM = { ... };`);
+// initializer (`static const unsigned char logo[] PROGMEM = { ... };`),
+// after the last '{' before its '}' when #if branches declare the array
+// once for each compiler;
 // otherwise the text is a bare list of values, as talvorin writes it.
 //
 // An #include line among the values brings in the values of that file, as

@@ -1,13 +1,18 @@
 // talvorin-view: shows what a file converted by talvorin holds, or what
 // talvorin would make of a BMP, before the bytes go into a firmware image.
+#include <algorithm>
+#include <chrono>
 #include <iostream>
 #include <new>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "command_options/option_messages.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
+#include "viewer/animation_header.h"
+#include "viewer/apng.h"
 #include "viewer/bmp_image.h"
 #include "viewer/byte_values.h"
 #include "viewer/c_source.h"
@@ -41,9 +46,13 @@ auto Named(const std::string& name, Read read) {
   }
 }
 
-MonoImage ReadImage(const ViewOptions& options, std::size_t gridWidth) {
+std::vector<std::uint8_t> ValuesOf(const ViewOptions& options, const std::string& bytes) {
+  return ReadByteValues(ValuesPieces(options.InputFile, bytes, {options.IncludeFolders, NameExists, ReadWholeFile}));
+}
+
+MonoImage ReadImage(const ViewOptions& options, const std::string& bytes, std::size_t gridWidth) {
   const std::string& name = options.InputFile;
-  const std::string bytes = ReadWholeFile(name);
+  if (options.ApngFile || options.Loops) throw ViewError(ViewMessageId::AnimationOnly, {name});
   if (IsFontHeader(bytes)) {
     const FontTable font = Named(name, [&] { return ReadFontTable(bytes); });
     return options.Text ? FontTextImage(font, *options.Text) : FontGridImage(font, gridWidth);
@@ -60,8 +69,7 @@ MonoImage ReadImage(const ViewOptions& options, std::size_t gridWidth) {
       break;
   }
   if (options.Reverse) throw ViewError(ViewMessageId::ReverseNotForValues, {name});
-  const std::vector<std::uint8_t> values =
-      ReadByteValues(ValuesPieces(name, bytes, {options.IncludeFolders, NameExists, ReadWholeFile}));
+  const std::vector<std::uint8_t> values = ValuesOf(options, bytes);
   return Named(name, [&] { return ImageFromValues(values, options.Width); });
 }
 
@@ -69,11 +77,57 @@ MonoImage ReadImage(const ViewOptions& options, std::size_t gridWidth) {
 // as a PBM.
 constexpr std::size_t PbmGridWidth = 256;
 
-std::string TerminalPicture(const ViewOptions& options) {
+std::string TerminalPicture(const ViewOptions& options, const std::string& bytes) {
   const std::size_t columns = OutputColumns();
   // A font's grid fills the terminal's width in half blocks, inside the frame.
-  const MonoImage image = ReadImage(options, columns > 2 ? columns - 2 : 1);
+  const MonoImage image = ReadImage(options, bytes, columns > 2 ? columns - 2 : 1);
   return TerminalText(image, FitLayout(image.Width, columns, OutputShowsUnicode(), options.FullSize), columns);
+}
+
+AnimationTable ReadAnimation(const ViewOptions& options, const std::string& bytes) {
+  if (options.PbmFile || options.Width || options.Reverse || options.Text) {
+    throw ViewError(ViewMessageId::AnimationOptions);
+  }
+  return Named(options.InputFile, [&] { return CheckedAnimationTable(ValuesOf(options, bytes)); });
+}
+
+// In a terminal each frame is drawn over the one before and shown for its
+// duration, the animation as many times as --loops says; elsewhere each
+// frame once, one after another, with no waiting.
+void PlayInTerminal(const ViewOptions& options, const MessageTexts& texts, const AnimationTable& table) {
+  const std::size_t columns = OutputColumns();
+  const PictureLayout layout = FitLayout(table.Width, columns, OutputShowsUnicode(), options.FullSize);
+  const bool redraws = OutputRedraws();
+  const std::size_t count = redraws ? table.Frames * options.Loops.value_or(1) : table.Frames;
+  std::size_t shown = 0, linesBefore = 0;
+  PlayAnimation(table, count, [&](const PlayedFrame& frame) {
+    const std::string number = std::to_string(shown++ % table.Frames + 1);
+    const std::string text =
+        ViewMessage(texts, {ViewMessageId::AnimationFrame,
+                            {number, std::to_string(table.Frames), std::to_string(frame.DurationMs)}}) +
+        "\n" + TerminalText(frame.Image, layout, columns);
+    // Back to the start of the frame before, to draw over it.
+    WritePicture(linesBefore != 0 ? "\x1B[" + std::to_string(linesBefore) + "F" + text : text);
+    if (!redraws) return;
+    linesBefore = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    if (shown < count) std::this_thread::sleep_for(std::chrono::milliseconds(frame.DurationMs));
+  });
+}
+
+void Show(const ViewOptions& options, const MessageTexts& texts) {
+  const std::string bytes = ReadWholeFile(options.InputFile);
+  if (IsAnimationHeader(bytes)) {
+    const AnimationTable table = ReadAnimation(options, bytes);
+    if (options.ApngFile) {
+      WriteOutputOf(options.InputFile, *options.ApngFile, ApngBytes(table));
+    } else {
+      PlayInTerminal(options, texts, table);
+    }
+  } else if (options.PbmFile) {
+    WriteOutputOf(options.InputFile, *options.PbmFile, PbmBytes(ReadImage(options, bytes, PbmGridWidth)));
+  } else {
+    WritePicture(TerminalPicture(options, bytes));
+  }
 }
 
 }  // namespace
@@ -92,10 +146,8 @@ int main(int argc, char** argv) {
       WriteStandardOutput(ViewUsage(texts));
     } else if (options.Version) {
       WriteStandardOutput(ViewMessage(texts, {ViewMessageId::Version, {TALVORIN_VERSION}}) + "\n");
-    } else if (options.PbmFile) {
-      WriteOutputOf(options.InputFile, *options.PbmFile, PbmBytes(ReadImage(options, PbmGridWidth)));
     } else {
-      WritePicture(TerminalPicture(options));
+      Show(options, texts);
     }
     return 0;
   } catch (const ViewError& error) {

@@ -13,6 +13,10 @@ std::size_t OutputColumns();
 // UTF-8.
 bool OutputShowsUnicode();
 
+// True when standard output is a terminal that takes the escape sequence
+// moving the cursor up, so that a frame can be drawn over the one before.
+bool OutputRedraws();
+
 // Writes the picture, UTF-8 text with line feeds, to standard output;
 // OutputError when it cannot all be written.
 void WritePicture(const std::string& text);

@@ -12,18 +12,21 @@ namespace {
 
 // The widest image an MMP header can describe.
 constexpr std::size_t MaxWidth = 65535;
+// A bounded number of times, so that a terminal gets back its prompt.
+constexpr std::size_t MaxLoops = 1000;
 
-std::size_t WidthValue(const std::string& text) {
-  std::size_t width = 0;
+// A number from 1 to most in decimal digits; refused with that message.
+std::size_t CountValue(const std::string& text, std::size_t most, ViewMessageId refusal) {
+  std::size_t value = 0;
   for (const char c : text) {
-    if (c < '0' || c > '9' || width > MaxWidth) {
-      width = 0;
+    if (c < '0' || c > '9' || value > most) {
+      value = 0;
       break;
     }
-    width = width * 10 + static_cast<std::size_t>(c - '0');
+    value = value * 10 + static_cast<std::size_t>(c - '0');
   }
-  if (width < 1 || width > MaxWidth) throw ViewError(ViewMessageId::BadWidth);
-  return width;
+  if (value < 1 || value > most) throw ViewError(refusal);
+  return value;
 }
 
 // The text with each backslash and n made a line break, as a shell passes
@@ -66,7 +69,7 @@ constexpr ViewOption Table[] = {
     {.Name = "--width",
      .Valued = true,
      .Help = Id::HelpWidth,
-     .Set = [](ViewOptions& o, const std::string& v) { o.Width = WidthValue(v); }},
+     .Set = [](ViewOptions& o, const std::string& v) { o.Width = CountValue(v, MaxWidth, Id::BadWidth); }},
     {.Name = "-I",
      .Valued = true,
      .Help = Id::HelpInclude,
@@ -76,6 +79,15 @@ constexpr ViewOption Table[] = {
      .Valued = true,
      .Help = Id::HelpText,
      .Set = [](ViewOptions& o, const std::string& v) { o.Text = WithLineBreaks(v); }},
+    {.Name = "--apng",
+     .Valued = true,
+     .Help = Id::HelpApng,
+     .Set = [](ViewOptions& o, const std::string& v) { o.ApngFile = v; }},
+    {.Name = "--loops",
+     .Valued = true,
+     .Help = Id::HelpLoops,
+     .Set = [](ViewOptions& o,
+               const std::string& v) { o.Loops = static_cast<unsigned>(CountValue(v, MaxLoops, Id::BadLoops)); }},
     {.Name = "--help",
      .Alias = "-h",
      .Help = Id::HelpHelp,
@@ -118,7 +130,7 @@ ViewOptions ReadViewArguments(const std::vector<std::string>& arguments, const M
 std::string ViewUsage(const MessageTexts& texts) {
   std::string usage;
   const auto add = [&](ViewMessageId id) { usage += ViewMessage(texts, {id, {}}) + '\n'; };
-  for (auto id = Id::Usage1; id <= Id::Usage8; id = static_cast<Id>(static_cast<int>(id) + 1)) add(id);
+  for (auto id = Id::Usage1; id <= Id::Usage11; id = static_cast<Id>(static_cast<int>(id) + 1)) add(id);
   for (const ViewOption& option : Table) add(option.Help);
   add(Id::UsageValues);
   return usage;

@@ -18,6 +18,10 @@ struct ViewOptions {
   bool Reverse = false;
   // For a font header: this text drawn with it, instead of every glyph.
   std::optional<std::string> Text;
+  // For an animation header: write this animated PNG instead of playing it.
+  std::optional<std::string> ApngFile;
+  // For an animation header: how many times it plays in a terminal.
+  std::optional<unsigned> Loops;
   // Half blocks at full size, whatever the terminal's width.
   bool FullSize = false;
   bool Help = false;

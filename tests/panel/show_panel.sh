@@ -7,13 +7,15 @@
 # bare pixels). Writes OUT and build.sh's cache of the compiled Arduino
 # core, nothing else: the work folder, beside OUT, holds the compilers'
 # temporary files too and goes at the end.
+# With FRAMES, for an animation sketch that changes pin 13's level at each
+# frame's end: an animated PNG of its first FRAMES frames.
 # Usage: tests/panel/show_panel.sh uno|lm3s811 IMAGE.c OUT [PANEL_HEIGHT]
-#        tests/panel/show_panel.sh sketch SKETCH_FOLDER OUT PANEL_HEIGHT [LIBRARIES_DIR]
+#        tests/panel/show_panel.sh sketch SKETCH_FOLDER OUT PANEL_HEIGHT [LIBRARIES_DIR] [FRAMES]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 examples=$here/../../examples
 python=${PYTHON:-/usr/bin/python3}
-board=$1 image=$2 out=$3 height=${4:-64} libraries=${5:-}
+board=$1 image=$2 out=$3 height=${4:-64} libraries=${5:-} frames=${6:-}
 [[ -e $image ]] || { echo "$image: no such file" >&2; exit 2; }
 
 mkdir -p "$(dirname "$out")"
@@ -42,8 +44,14 @@ case $board in
     EXTRA_FLAGS=-DPANEL_HEIGHT=$height run build.log bash "$here/ide_build.sh" "$image" "$work/build" "$cache" \
       "${folders[@]}"
     simavr_panel
-    run run.log "$work/simavr_panel" "$work/build/$(basename "$(realpath "$image")").ino.elf" "$height" \
-      "$work/screen.pnm"
+    elf=$work/build/$(basename "$(realpath "$image")").ino.elf
+    if [[ -n $frames ]]; then
+      # One frame more: the last shows until the next one ends.
+      run run.log "$work/simavr_panel" "$elf" "$height" "$work/frames.bin" $((frames + 1))
+      run render.log "$python" "$here/render_panel.py" --frames "$work/frames.bin" "$out" 128 "$height"
+      exit 0
+    fi
+    run run.log "$work/simavr_panel" "$elf" "$height" "$work/screen.pnm"
     size=()
     ;;
   uno)

@@ -57,7 +57,7 @@ TEST(ViewMessagesTest, TheUsageHasItsLinesInEitherLanguage) {
   EXPECT_TRUE(english.starts_with("usage: talvorin-view FILE [--full-size]")) << english;
   EXPECT_TRUE(japanese.starts_with("使い方: talvorin-view ファイル [--full-size]")) << japanese;
   for (const std::string& usage : {english, japanese}) {
-    EXPECT_EQ(std::count(usage.begin(), usage.end(), '\n'), 17);
+    EXPECT_EQ(std::count(usage.begin(), usage.end(), '\n'), 22);
     EXPECT_NE(usage.find("\n  --help, -h "), std::string::npos) << usage;
     EXPECT_NE(usage.find("\n  --version "), std::string::npos) << usage;
     EXPECT_TRUE(usage.ends_with("(--pbm=OUT.pbm).\n") || usage.ends_with("(--pbm=出力.pbm)。\n")) << usage;

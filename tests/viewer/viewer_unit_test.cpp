@@ -105,6 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
         SourceCase{"ContinuedDirective", "#define A \\\n  { 9 }\nconst char x[] = {1};", {1}},
         SourceCase{"ContinuedDirectiveWithCrLf", "#define A \\\r\n  { 9 }\r\nconst char x[] = {1};", {1}},
         SourceCase{"BracesInLiterals", "const char* s = \"{ 9 }\\\"{\"; char c = '{'; char a[] = {3, 4};", {3, 4}},
+        SourceCase{"OneDeclarationForEachCompiler",
+                   "#if defined(__AVR__)\nstatic const unsigned char logo[2] PROGMEM = {\n"
+                   "#elif defined(__SDCC)\nstatic __code const unsigned char logo[2] = {\n"
+                   "#else\nstatic const unsigned char logo[2] = {\n#endif\n  0x05, 0x06,\n};\n",
+                   {5, 6}},
         SourceCase{"FirstOfTwo", "__code unsigned char a[] = {1, 2}; __code unsigned char b[] = {3};", {1, 2}},
         SourceCase{"ByteOrderMark",
                    "\xEF\xBB\xBF"

@@ -19,4 +19,6 @@ std::size_t OutputColumns() {
 
 bool OutputShowsUnicode() { return ConsoleWantsUtf8(); }
 
+bool OutputRedraws() { return isatty(STDOUT_FILENO) != 0; }
+
 void WritePicture(const std::string& text) { WriteStandardOutput(text); }

@@ -10,6 +10,11 @@
 #include "viewer/layout.h"
 #include "viewer/view_error.h"
 
+// Older MinGW headers lack it; Windows 10 consoles take it.
+#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
+#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
+#endif
+
 namespace {
 
 HANDLE Output() { return GetStdHandle(STD_OUTPUT_HANDLE); }
@@ -44,6 +49,13 @@ std::size_t OutputColumns() {
 // A console takes UTF-16 whatever its code page. Redirected output is read
 // by programs of the console's code page: UTF-8 only when that is 65001.
 bool OutputShowsUnicode() { return OutputIsConsole() || GetConsoleOutputCP() == CP_UTF8; }
+
+// A console moves its cursor for escape sequences once told to.
+bool OutputRedraws() {
+  DWORD mode = 0;
+  return GetConsoleMode(Output(), &mode) != 0 &&
+         SetConsoleMode(Output(), mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+}
 
 void WritePicture(const std::string& text) {
   if (!OutputIsConsole()) {
