@@ -1,6 +1,7 @@
 #include "c_header/array_header.h"
 
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -8,14 +9,14 @@ namespace {
 constexpr std::size_t AvrArrayLimit = 32767;
 
 // The text made safe inside a comment: nothing ends it or the line.
-std::string CommentText(std::string text) {
-  for (std::size_t end = text.find("*/"); end != std::string::npos; end = text.find("*/", end)) {
-    text.insert(end + 1, " ");
+std::string CommentText(std::string_view text) {
+  std::string safe;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    safe += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    if (c == '*' && i + 1 < text.size() && text[i + 1] == '/') safe += ' ';
   }
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20) c = '?';
-  }
-  return text;
+  return safe;
 }
 
 }  // namespace

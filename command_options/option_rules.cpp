@@ -13,7 +13,14 @@ std::string Keyword(std::string_view name) {
   return keyword;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// Appended piece by piece: MinGW's GCC 12 warns (-Wrestrict) wrongly at
+// "\"" + text.
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
 
 }  // namespace
 
