@@ -154,8 +154,9 @@ constexpr PrepareOption Table[] = {
 };
 
 // Every value that can be refused says why; text cannot be, as the reader
-// never hands it over empty.
-static_assert(std::ranges::all_of(Table, [](const PrepareOption& option) {
+// never hands it over empty. (std::all_of: the page's libc++ has no
+// ranges algorithms.)
+static_assert(std::all_of(std::begin(Table), std::end(Table), [](const PrepareOption& option) {
   return option.Refusal || option.Value == OptionValue::None || option.Value == OptionValue::Text;
 }));
 

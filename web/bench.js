@@ -55,7 +55,7 @@ async function conversionTimes(tab, dithering) {
     const run = async () => {
       const prepared = await talvorin.prepare(png, args, "bench.png");
       if (prepared.status !== 0) throw new Error(prepared.messages);
-      const result = await talvorin.convert(prepared.bmp, [], prepared.outputName);
+      const result = await talvorin.convert(prepared.file, [], prepared.outputName);
       if (result.status !== 0) throw new Error(result.console);
     };
     await run();

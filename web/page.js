@@ -83,10 +83,11 @@
           // says what when the preparation could not run.
           console.error(error);
           if (PageState.preparing(state) && !state.prepared) {
-            state.prepared = { status: 1, messages: `${error.message}\n`, bmp: null, outputName: null };
+            state.prepared = { status: 1, messages: `${error.message}\n`, file: null, outputName: null };
           }
           state.converted = null;
           state.panel = null;
+          state.header = null;
         }
         render();
       } while (again);
@@ -100,7 +101,7 @@
   }
 
   async function runTools() {
-    state.prepared = state.converted = state.panel = null;
+    state.prepared = state.converted = state.panel = state.header = null;
     const { source } = state;
     if (!source || source.bytes.length === 0) return;
     let input = source.bytes;
@@ -109,11 +110,19 @@
       state.prepared = await talvorin.prepare(source.bytes, args, source.name,
         { language: state.language, picture: source.picture });
       if (state.prepared.status !== 0) return;
-      input = state.prepared.bmp;
+      input = state.prepared.file;
     }
     state.converted = await talvorin.convert(input, PageState.conversionArguments(state),
       PageState.toolInputName(state));
-    if (state.converted.status === 0) state.panel = await talvorin.decodeMmp(outputText());
+    if (state.converted.status !== 0) return;
+    state.panel = await talvorin.decodeMmp(outputText());
+    // The image header comes from talvorin-prepare itself, as the command
+    // writes it.
+    const args = PageState.headerArguments(state);
+    if (args) {
+      state.header = await talvorin.prepare(source.bytes, args, source.name,
+        { language: state.language, picture: source.picture });
+    }
   }
 
   async function openFile(file) {
@@ -124,7 +133,7 @@
     const picture = await talvorin.readPicture(bytes);
     state.source = { name, bytes, isBmp, picture };
     state.usePicture = false;
-    if (!state.declaration.nameEdited) state.declaration.name = Declaration.nameFrom(name);
+    if (!state.declaration.nameEdited) state.declaration.name = PageState.arrayNameFrom(name);
     await refresh();
   }
 
@@ -178,32 +187,37 @@
     const { source } = state;
     if (source) $("file-info").textContent = `${source.name} (${source.bytes.length.toLocaleString()} B)`;
     $("command-line").textContent = PageState.commandLines(state).join("\n");
+    $("header-command-line").textContent = PageState.headerCommandLine(state);
   }
 
   function renderResult() {
     const status = PageState.status(state);
     $("status").textContent = status.key === "noPicture" ? "" : text(status.key, status.values);
     $("status").className = `status ${status.failed ? "failed" : ""}`;
-    const { prepared, converted } = state;
-    $("console").textContent = (prepared ? prepared.messages : "") + (converted ? converted.console : "");
+    const { prepared, converted, header } = state;
+    $("console").textContent = (prepared ? prepared.messages : "") + (converted ? converted.console : "") +
+      (header && header.status !== 0 ? header.messages : "");
     const output = outputText();
     $("output").value = output;
     $("output-name").textContent = output ? converted.outputName : "";
     $("copy-output").disabled = !output;
     $("download-output").disabled = !output;
-    $("download-bmp").disabled = !(prepared && prepared.bmp);
-    const { name, memory, defines } = state.declaration;
+    $("download-bmp").disabled = !(prepared && prepared.file);
+    const { name, library } = state.declaration;
     if (document.activeElement !== $("array-name")) $("array-name").value = name;
-    $("memory").value = memory;
-    $("defines").checked = defines;
-    const valid = Declaration.isValidName(name);
-    $("name-warning").hidden = valid;
-    const usable = Boolean(output && state.panel) && valid;
-    $("declaration").value = usable
-      ? Declaration.text({ name, memory, defines, output, width: state.panel.width, height: state.panel.height }) : "";
-    $("copy-declaration").disabled = !usable;
+    $("library").value = library;
+    $("name-warning").hidden = PageState.isArrayName(name);
+    const headerSource = headerText();
+    $("declaration").value = headerSource;
+    $("header-name").textContent = headerSource ? header.outputName : "";
+    $("copy-declaration").disabled = $("download-header").disabled = !headerSource;
     $("sketch-panel").value = String(state.declaration.sketchPanelHeight);
-    $("download-sketch").disabled = $("download-header").disabled = !(output && state.panel);
+    $("download-sketch").disabled = library === "talvorin" ? !(output && state.panel) : !headerSource;
+  }
+
+  function headerText() {
+    const { header } = state;
+    return header && header.status === 0 && header.file ? new TextDecoder().decode(header.file) : "";
   }
 
   // ---- Previews ----
@@ -331,36 +345,37 @@
     });
   }
   window.addEventListener("resize", drawPreviews);
+  // The header is named and laid out by talvorin-prepare's options: either
+  // change runs it again.
   $("array-name").addEventListener("input", () => {
     state.declaration.name = $("array-name").value;
     state.declaration.nameEdited = true;
-    renderResult();
+    refresh();
   });
-  $("memory").addEventListener("change", () => {
-    state.declaration.memory = $("memory").value;
-    renderResult();
-  });
-  $("defines").addEventListener("change", () => {
-    state.declaration.defines = $("defines").checked;
-    renderResult();
+  $("library").addEventListener("change", () => {
+    state.declaration.library = $("library").value;
+    refresh();
   });
   $("sketch-panel").addEventListener("change", () => {
     state.declaration.sketchPanelHeight = Number($("sketch-panel").value);
   });
+  // The sketch is named after the array, which is named after the picture.
   $("download-sketch").addEventListener("click", () => {
-    const sketch = Sketch.text({ output: outputText(), panelHeight: state.declaration.sketchPanelHeight,
-      drawHeader: $("draw-header").textContent, exampleSketch: $("example-sketch").textContent });
-    const stem = Declaration.isValidName(state.declaration.name) ? state.declaration.name : "image";
-    download(sketch, `${stem}.ino`, "text/plain");
+    const { name, library, sketchPanelHeight: panelHeight } = state.declaration;
+    const sketch = library === "talvorin"
+      ? Sketch.text({ output: outputText(), panelHeight, drawHeader: $("draw-header").textContent,
+        exampleSketch: $("example-sketch").textContent })
+      : Sketch.librarySketch({ library, header: headerText(), name, panelHeight });
+    download(sketch, `${PageState.isArrayName(name) ? name : "image"}.ino`, "text/plain");
   });
   $("download-header").addEventListener("click", () =>
-    download(Sketch.imageHeader(outputText()), "image.h", "text/plain"));
+    download(state.header.file, state.header.outputName, "text/x-c"));
   $("copy-output").addEventListener("click", () => copyText($("output"), $("copy-output")));
   $("copy-declaration").addEventListener("click", () => copyText($("declaration"), $("copy-declaration")));
   $("download-output").addEventListener("click", () =>
     download(state.converted.output, state.converted.outputName, "text/x-c"));
   $("download-bmp").addEventListener("click", () =>
-    download(state.prepared.bmp, state.prepared.outputName, "image/bmp"));
+    download(state.prepared.file, state.prepared.outputName, "image/bmp"));
 
   // ---- The text panel: talvorin-font on the fonts and sources given ----
 

@@ -86,8 +86,8 @@ EMSCRIPTEN_KEEPALIVE double PagePixelLimit() { return static_cast<double>(PixelL
 // Runs talvorin-prepare on its arguments. A BMP file is read here, as the
 // command reads it; any other picture comes decoded by the browser as
 // straight RGBA, top row first, pixelsSize bytes (see HandOverBrowserPicture).
-// Answers the status, the messages each ended by a line feed, the BMP and
-// the output file's name.
+// Answers the status, the messages each ended by a line feed, the output
+// file's bytes (a BMP, C header or XBM file, as its name asks) and its name.
 EMSCRIPTEN_KEEPALIVE std::uint8_t* Prepare(const char* arguments, int count, const std::uint8_t* file,
                                            std::size_t fileSize, const char* format, const std::uint8_t* pixels,
                                            std::size_t pixelsSize, std::uint32_t width, std::uint32_t height,

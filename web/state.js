@@ -71,8 +71,10 @@ const PageState = (() => {
       lights: "bright",
       conversion: { decimal: false, noMonoMap: false, perLineWidth: true, perLine: 16 },
       preview: { zoom: "auto", grid: true, bands: false },
-      declaration: { name: "image", nameEdited: false, memory: "", defines: true, sketchPanelHeight: 64 },
+      // The image header's array name and the library that draws it.
+      declaration: { name: "image", nameEdited: false, library: "talvorin", sketchPanelHeight: 64 },
       prepared: null, // talvorin.prepare's answer
+      header: null, // talvorin.prepare's answer for the image header
       converted: null, // talvorin.convert's answer
       panel: null, // the converted bytes decoded: {width, height, lit}
     };
@@ -152,16 +154,55 @@ const PageState = (() => {
     if (!state.source) return [];
     const lines = [];
     if (preparing(state)) {
-      const { name } = state.source;
-      const options = preparationArguments(state);
-      // A name like an option goes last, after "--"; talvorin takes its
-      // first argument as the file whatever it looks like.
-      const words = name.startsWith("-") ? [...options, "--", name] : [name, ...options];
-      lines.push(commandLine(["talvorin-prepare", ...words]));
+      lines.push(commandLine(["talvorin-prepare", ...inputFirst(state.source.name, preparationArguments(state))]));
     }
     const input = toolInputName(state);
     if (input) lines.push(commandLine(["talvorin", input, ...conversionArguments(state)]));
     return lines;
+  }
+
+  // The header layout each drawing library takes.
+  const LIBRARY_LAYOUTS = { talvorin: "mmp", adafruit: "adafruit", u8g2: "xbm" };
+
+  function isArrayName(name) {
+    return /^[A-Za-z_][A-Za-z0-9_]*$/.test(name);
+  }
+
+  // An array name from a file name: its stem with other characters as _.
+  function arrayNameFrom(fileName) {
+    const stem = fileName.replace(/\.[^.]*$/, "").replace(/[^A-Za-z0-9_]/g, "_");
+    return /^[A-Za-z_]/.test(stem) ? stem : `image_${stem}`;
+  }
+
+  // talvorin-prepare's arguments, the picture's name apart, for the image
+  // header of the chosen library's layout, named after the array; null
+  // when there is none to make. A BMP converted as it is goes through at
+  // its own size with a threshold that keeps each pixel, so that the header
+  // holds talvorin's pixels.
+  function headerArguments(state) {
+    const { source, declaration } = state;
+    if (!source || !isArrayName(declaration.name)) return null;
+    let shaping = preparationArguments(state);
+    if (!preparing(state)) {
+      const { width, height } = source.picture;
+      if (!width || !height) return null;
+      shaping = ["--size", `${width}x${height}`, "--threshold", "128", ...(reversing(state) ? ["--invert"] : [])];
+    }
+    // The array is named after the file, but one of "_" alone is not.
+    const naming = /[A-Za-z0-9]/.test(declaration.name) ? [] : ["--name", declaration.name];
+    return [...shaping, "-o", `${declaration.name}.h`, "--layout", LIBRARY_LAYOUTS[declaration.library], ...naming];
+  }
+
+  // The command line that makes the image header the page shows.
+  function headerCommandLine(state) {
+    const args = headerArguments(state);
+    return args ? commandLine(["talvorin-prepare", ...inputFirst(state.source.name, args)]) : "";
+  }
+
+  // A name like an option goes last, after "--"; talvorin takes its first
+  // argument as the file whatever it looks like.
+  function inputFirst(name, options) {
+    return name.startsWith("-") ? [...options, "--", name] : [name, ...options];
   }
 
   // Why the preparation failed, as far as the picture read tells
@@ -220,6 +261,7 @@ const PageState = (() => {
   return {
     PRESETS, OPTION_CONTROLS, unoffered, controlBounds, initial, preparing, reversing, prepareArguments, toolArguments, preparationArguments,
     conversionArguments, shellWord, toolInputName, commandLines, status,
+    LIBRARY_LAYOUTS, isArrayName, arrayNameFrom, headerArguments, headerCommandLine,
     fontArguments, commandLine,
     boundedNumber, presetOf,
   };

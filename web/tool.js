@@ -2,7 +2,8 @@
 // - talvorin.convert(bytes, args, name) runs talvorin's main on an
 //   in-memory file system and answers {status, console, output, outputName};
 // - talvorin.prepare(bytes, args, name, {language}) runs talvorin-prepare
-//   on the picture and answers {status, messages, bmp, outputName};
+//   on the picture and answers {status, messages, file, outputName}, file
+//   holding what -o names: a BMP (the default), a C header or an XBM file;
 // - talvorin.readPicture(bytes) says what the picture is and decodes it;
 // - talvorin.decodeMmp(text) reads converted bytes as talvorin-view does;
 // - talvorin.limits is the largest image talvorin converts;
@@ -151,7 +152,7 @@ window.talvorin = (() => {
     return call(module, "_Prepare", [packed(words), file, encoder.encode(`${picture.format}\0`), picture.pixels],
       ([argumentsAt, fileAt, formatAt, pixelsAt]) => [argumentsAt, words.length, fileAt, file.length, formatAt,
         pixelsAt, picture.pixels ? picture.pixels.length : 0, picture.width, picture.height, language === "ja" ? 1 : 0],
-      (answer) => ({ status: answer.number(), messages: answer.text(), bmp: answer.bytes(), outputName: answer.text() }));
+      (answer) => ({ status: answer.number(), messages: answer.text(), file: answer.bytes(), outputName: answer.text() }));
   }
 
   // The first bytes tell; the whole file would take its size in the heap.
@@ -193,8 +194,8 @@ window.talvorin = (() => {
     return enqueue((module) => {
       const answer = runPrepare(module, bytes, picture, args, name, language);
       // --help and --version write no file.
-      const written = answer.status === 0 && answer.bmp.length > 0;
-      return { ...answer, bmp: written ? answer.bmp : null, outputName: written ? answer.outputName : null };
+      const written = answer.status === 0 && answer.file.length > 0;
+      return { ...answer, file: written ? answer.file : null, outputName: written ? answer.outputName : null };
     });
   }
 

@@ -79,8 +79,8 @@ async function prepareInPage(page, cases, language = "en") {
     const toBase64 = (bytes) => btoa(Array.from(bytes, (b) => String.fromCharCode(b)).join(""));
     const results = [];
     for (const { bytes, args, name, language } of list) {
-      const result = await talvorin.prepare(fromBase64(bytes), args, name, { language });
-      results.push({ ...result, bmp: result.bmp && toBase64(result.bmp) });
+      const { file, ...result } = await talvorin.prepare(fromBase64(bytes), args, name, { language });
+      results.push({ ...result, bmp: file && toBase64(file) });
     }
     return results;
   }, cases.map(({ bytes, args, name }) => ({ bytes: bytes.toString("base64"), args, name, language })));

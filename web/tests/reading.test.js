@@ -73,7 +73,7 @@ async function prepareInPage(page, list) {
     const results = [];
     for (const { bytes, args, name } of items) {
       const result = await talvorin.prepare(fromBase64(bytes), args, name);
-      results.push({ status: result.status, messages: result.messages, bmp: result.bmp && toBase64(result.bmp) });
+      results.push({ status: result.status, messages: result.messages, bmp: result.file && toBase64(result.file) });
     }
     return results;
   }, list.map(({ bytes, args, name }) => ({ bytes: Buffer.from(bytes).toString("base64"), args, name })));

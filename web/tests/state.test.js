@@ -53,7 +53,7 @@ const decoded = { format: "PNG", width: 3, height: 1, pixels: new Uint8Array(12)
 function stateWith({ name = "photo.png", bytes = [1, 2, 3], isBmp = false, picture = decoded, ...rest }) {
   return { ...PageState.initial("en"), source: { name, bytes: Uint8Array.from(bytes), isBmp, picture }, ...rest };
 }
-const preparedAs = (outputName) => ({ status: 0, messages: "", bmp: new Uint8Array(62), outputName });
+const preparedAs = (outputName) => ({ status: 0, messages: "", file: new Uint8Array(62), outputName });
 
 test("the command lines do what the page does, quoted for a shell", () => {
   assert.deepEqual(PageState.commandLines(PageState.initial("en")), []);
@@ -68,7 +68,7 @@ test("the command lines do what the page does, quoted for a shell", () => {
     [stateWith({ ...dark, name: "it's here.png", prepared: preparedAs("it's here.bmp") }),
       ["talvorin-prepare 'it'\\''s here.png' --size 128x64", "talvorin 'it'\\''s here.bmp'"]],
     // A failed preparation leaves nothing to convert.
-    [stateWith({ ...dark, prepared: { status: 1, messages: "no", bmp: null, outputName: null } }),
+    [stateWith({ ...dark, prepared: { status: 1, messages: "no", file: null, outputName: null } }),
       ["talvorin-prepare photo.png --size 128x64"]],
     [stateWith({ name: "logo.bmp", isBmp: true, conversion: { ...PageState.initial("en").conversion, decimal: true } }),
       ["talvorin logo.bmp /REV /DEC"]],
@@ -83,6 +83,32 @@ test("the command lines do what the page does, quoted for a shell", () => {
     [stateWith({ ...dark, name: "-", preparation: withPreparation({ exact: false }) }), ["talvorin-prepare -- -"]],
   ];
   for (const [state, expected] of cases) assert.deepEqual(PageState.commandLines(state), expected);
+});
+
+test("the image header is talvorin-prepare's run with the picture's options, in the library's layout", () => {
+  const named = (name, library = "talvorin") => ({ declaration: { ...PageState.initial("en").declaration, name, library } });
+  const bmpRead = { format: "BMP", width: 64, height: 20, pixels: null, limit: 1000, tooLarge: false };
+  const cases = [
+    [stateWith(named("photo")), ["--size", "128x64", "--invert", "-o", "photo.h", "--layout", "mmp"]],
+    [stateWith({ ...named("photo", "adafruit"), lights: "dark", preparation: withPreparation({ dither: "atkinson" }) }),
+      ["--size", "128x64", "--dither", "atkinson", "-o", "photo.h", "--layout", "adafruit"]],
+    // A BMP converted as it is keeps its size and pixels; /REV becomes --invert.
+    [stateWith({ ...named("logo", "u8g2"), name: "logo.bmp", isBmp: true, picture: bmpRead }),
+      ["--size", "64x20", "--threshold", "128", "--invert", "-o", "logo.h", "--layout", "xbm"]],
+    [stateWith({ ...named("logo"), name: "logo.bmp", isBmp: true, picture: bmpRead, lights: "dark" }),
+      ["--size", "64x20", "--threshold", "128", "-o", "logo.h", "--layout", "mmp"]],
+    [stateWith({ ...named("logo"), name: "logo.bmp", isBmp: true, picture: { ...bmpRead, width: 0 } }), null],
+    [stateWith({ ...named("_"), lights: "dark" }), ["--size", "128x64", "-o", "_.h", "--layout", "mmp", "--name", "_"]],
+    [stateWith(named("2bad")), null],
+    [stateWith(named("")), null],
+  ];
+  for (const [state, expected] of cases) assert.deepEqual(PageState.headerArguments(state), expected);
+  assert.equal(PageState.headerArguments(PageState.initial("en")), null);
+  assert.equal(PageState.headerCommandLine(stateWith({ ...named("x", "adafruit"), name: "-x.png" })),
+    "talvorin-prepare --size 128x64 --invert -o x.h --layout adafruit -- -x.png");
+  assert.equal(PageState.headerCommandLine(stateWith(named("2bad"))), "");
+  const names = [["photo.png", "photo"], ["my photo.v2.jpg", "my_photo_v2"], ["2024.png", "image_2024"], ["_x", "_x"]];
+  for (const [file, array] of names) assert.equal(PageState.arrayNameFrom(file), array, file);
 });
 
 test("the text panel's fields stand for talvorin-font's arguments", () => {

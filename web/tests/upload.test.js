@@ -5,7 +5,6 @@ const test = require("node:test");
 const assert = require("node:assert/strict");
 const fs = require("fs");
 const path = require("path");
-const { execFileSync } = require("child_process");
 const { repository, temporaryFolder, launch, openPage, runNative, runNativePrepare, makeBmp, magick } =
   require("./support");
 
@@ -338,43 +337,58 @@ test("a picture too large for the page is refused from its header, before any de
   }
 });
 
-test("the declaration wraps the tool's bytes, which stay as they are", async () => {
+// The values of a C array or byte list, in order.
+const values = (text) => (text.match(/0x[0-9A-F]{2}/gi) || []).map((value) => Number(value));
+
+test("the image header is talvorin-prepare's own in each layout, and its command line says how", async () => {
   const browser = await launch({ locale: "en-US" });
   const { page } = browser;
   try {
     await openPage(page);
-    await choose(page, path.join(repository, "samples/logo.bmp"));
-    const native = runNative(fs.readFileSync(path.join(repository, "samples/logo.bmp")), ["/REV"], "logo.bmp");
-    const c = native.output.toString("latin1");
-    const body = c.replace(/\r\n$/, "").replace(/\r\n/g, "\n");
-    assert.equal(await page.$eval("#output", (element) => element.value), `${body}\n`);
-    const { width, height } = litPixels(c);
-    let declaration = await page.$eval("#declaration", (element) => element.value);
-    assert.equal(declaration,
-      `#define LOGO_WIDTH ${width}\n#define LOGO_HEIGHT ${height}\n\nconst unsigned char logo[] = {\n${body}\n};\n`);
-    // A C compiler takes it as it is.
-    execFileSync("gcc", ["-fsyntax-only", "-Wall", "-Werror", "-x", "c", "-"], { input: declaration });
     await browser.context.grantPermissions(["clipboard-read", "clipboard-write"]);
+    const layouts = [["talvorin", "mmp"], ["adafruit", "adafruit"], ["u8g2", "xbm"]];
+    // A BMP converted as it is (its bright parts lit by /REV), and a photo
+    // prepared with dithering.
+    for (const [file, array, dither] of [[path.join(repository, "samples/logo.bmp"), "logo"], [photo, "photo", "atkinson"]]) {
+      await choose(page, file);
+      if (dither) await set(page, "#dithering", dither);
+      const input = path.basename(file);
+      for (const [library, layout] of layouts) {
+        await set(page, "#library", library);
+        const label = `${input}, ${layout}`;
+        const [tool, first, ...args] = (await page.textContent("#header-command-line")).split(" ");
+        assert.deepEqual([tool, first, ...args.slice(-4)], ["talvorin-prepare", input, "-o", `${array}.h`, "--layout", layout], label);
+        const native = runNativePrepare(fs.readFileSync(file), args, input);
+        assert.equal(native.status, 0, `${label}: ${native.messages}`);
+        const header = await saved(page, "#download-header");
+        assert.equal(header.name, `${array}.h`, label);
+        assert.ok(header.bytes.equals(native.bmp), `${label}: the page's header differs from the command's`);
+        assert.equal(await page.$eval("#declaration", (element) => element.value), native.bmp.toString("utf8"), label);
+        assert.equal(await page.textContent("#header-name"), `${array}.h`, label);
+        // talvorin_draw's layout holds the very bytes that talvorin gave.
+        if (layout === "mmp") assert.deepEqual(values(native.bmp.toString("utf8")), values(await page.$eval("#output", (e) => e.value)), label);
+      }
+    }
+    const header = await page.$eval("#declaration", (element) => element.value);
     const copied = async (button) => {
       await page.click(button);
       await page.waitForFunction((id) => document.querySelector(id).textContent === "Copied", button);
       return page.evaluate(() => navigator.clipboard.readText());
     };
-    assert.equal(await copied("#copy-declaration"), declaration);
-    assert.equal(await copied("#copy-output"), `${body}\n`);
+    assert.equal(await copied("#copy-declaration"), header);
+    assert.equal(await copied("#copy-output"), await page.$eval("#output", (element) => element.value));
 
-    await page.fill("#array-name", "splash");
-    await page.selectOption("#memory", "PROGMEM");
-    declaration = await page.$eval("#declaration", (element) => element.value);
-    assert.match(declaration, /^#include <avr\/pgmspace.h>\n\n#define SPLASH_WIDTH/);
-    assert.match(declaration, /\nconst unsigned char splash\[\] PROGMEM = \{\n/);
-    await page.selectOption("#memory", "__code");
-    await page.setChecked("#defines", false);
-    declaration = await page.$eval("#declaration", (element) => element.value);
-    assert.equal(declaration, `__code const unsigned char splash[] = {\n${body}\n};\n`);
-    await page.fill("#array-name", "2bad");
+    // A name of one's own names the array and the file; a name that is no
+    // identifier makes no header.
+    await set(page, "#array-name", "splash");
+    assert.match(await page.textContent("#header-command-line"), / -o splash\.h --layout xbm$/);
+    assert.match(await page.$eval("#declaration", (element) => element.value), /\nstatic const unsigned char splash\[/);
+    await set(page, "#array-name", "2bad");
     assert.equal(await page.isVisible("#name-warning"), true);
     assert.equal(await page.$eval("#declaration", (element) => element.value), "");
+    assert.equal(await page.textContent("#header-command-line"), "");
+    assert.equal(await page.isDisabled("#download-header"), true);
+    assert.deepEqual(browser.errors, []);
   } finally {
     await browser.close();
   }
