@@ -14,6 +14,7 @@ bool DecodeFrames(const ByteSource& file, PictureFormat format, AnimationFrames&
     case PictureFormat::Webp:
       return DecodeWebpFrames(file, AnimationCanvasLimit, frames);
     case PictureFormat::Png:
+      return DecodeApngFrames(file, AnimationCanvasLimit, frames);
     case PictureFormat::Jpeg:
     case PictureFormat::Bmp:
       break;

@@ -16,7 +16,8 @@ void DecodeGif(const ByteSource& file, std::size_t maxPixels, PictureRows& rows)
 void DecodeWebp(const ByteSource& file, std::size_t maxPixels, PictureRows& rows);
 
 // The frames of an animated file, composed as browsers compose them, each
-// canvas at most maxPixels pixels. That for WebP answers false, having
-// handed over nothing, for a file that is not animated.
+// canvas at most maxPixels pixels. Those for WebP and PNG answer false,
+// having handed over nothing, for a file that is not animated.
 void DecodeGifFrames(const ByteSource& file, std::size_t maxPixels, AnimationFrames& frames);
 bool DecodeWebpFrames(const ByteSource& file, std::size_t maxPixels, AnimationFrames& frames);
+bool DecodeApngFrames(const ByteSource& file, std::size_t maxPixels, AnimationFrames& frames);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "talvorin_draw.h"
+#include "tests/support/large_pictures.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -51,8 +52,8 @@ Played Play(const Bytes& table, int width, int height, int frames) {
   talvorin_anim player;
   talvorin_anim_start(&player, table.data());
   for (int i = 0; i < frames; ++i) {
-    played.DurationsMs.push_back(talvorin_anim_next(&player, buffer.data(), static_cast<unsigned>(width),
-                                                    static_cast<unsigned>(height), 0, 0));
+    played.DurationsMs.push_back(
+        talvorin_anim_next(&player, buffer.data(), static_cast<unsigned>(width), static_cast<unsigned>(height), 0, 0));
     played.Frames.push_back(buffer);
   }
   return played;
@@ -72,7 +73,8 @@ Bytes PreparedStill(const TempFolder& folder, const std::string& picture, const 
 
 std::string Define(const std::string& header, const std::string& name) {
   const std::size_t at = header.find("#define " + name + " ");
-  return at == std::string::npos ? "" : header.substr(at + name.size() + 9, header.find('\n', at) - at - name.size() - 9);
+  return at == std::string::npos ? ""
+                                 : header.substr(at + name.size() + 9, header.find('\n', at) - at - name.size() - 9);
 }
 
 // Plays out.h and compares frame for frame with the reference pictures
@@ -100,14 +102,14 @@ const std::vector<std::string> Fixed = {"--threshold", "128"};
 void MakeDisposalGif(const TempFolder& folder) {
   Make(folder, {"convert", "-size", "32x16", "xc:white", "-fill", "black", "-draw", "rectangle 0,0 31,3", "base.png"});
   Make(folder, {"convert", "-size", "8x8", "xc:none", "-fill", "black", "-draw", "rectangle 0,0 3,7", "-fill", "grey20",
-               "-draw", "point 6,6", "half.png"});
+                "-draw", "point 6,6", "half.png"});
   Make(folder, {"convert", "-size", "8x8", "xc:black", "-fill", "white", "-draw", "rectangle 2,2 5,5", "ring.png"});
-  Make(folder, {"convert", "-dispose", "none",       "-delay",    "10", "-page",      "32x16+0+0",
-               "base.png",   "-dispose", "background", "-delay",    "0",  "-page",      "32x16+4+4",
-               "half.png",   "-dispose", "previous",   "-delay",    "1",  "-page",      "32x16+12+0",
-               "ring.png",   "-dispose", "undefined",  "-delay",    "25", "-page",      "32x16+20+8",
-               "half.png",   "-dispose", "none",       "-delay",    "7",  "-page",      "32x16+28+10",
-               "ring.png",   "-page",    "32x16+0+8",  "half.png",  "in.gif"});
+  Make(folder,
+       {"convert",  "-dispose",   "none",        "-delay",     "10",         "-page",     "32x16+0+0", "base.png",
+        "-dispose", "background", "-delay",      "0",          "-page",      "32x16+4+4", "half.png",  "-dispose",
+        "previous", "-delay",     "1",           "-page",      "32x16+12+0", "ring.png",  "-dispose",  "undefined",
+        "-delay",   "25",         "-page",       "32x16+20+8", "half.png",   "-dispose",  "none",      "-delay",
+        "7",        "-page",      "32x16+28+10", "ring.png",   "-page",      "32x16+0+8", "half.png",  "in.gif"});
   Make(folder, {"convert", "in.gif", "-coalesce", "+repage", "-background", "white", "ref-%d.png"});
 }
 
@@ -125,7 +127,7 @@ TEST(AnimationCommand, GifPlaysAsCoalesced) {
 TEST(AnimationCommand, EachFrameTakesTheStillsOptions) {
   const TempFolder folder;
   MakeDisposalGif(folder);
-  const std::vector<std::string> options = {"--size",   "24x24", "--rotate",  "90", "--invert",
+  const std::vector<std::string> options = {"--size",   "24x24",   "--rotate",    "90", "--invert",
                                             "--dither", "ordered", "--threshold", "100"};
   std::vector<std::string> arguments = {"--animation", "in.gif", "-o", "out.h"};
   arguments.insert(arguments.end(), options.begin(), options.end());
@@ -154,12 +156,12 @@ TEST(AnimationCommand, WebpPlaysItsPictures) {
   const TempFolder folder;
   for (int i = 0; i < 4; ++i) {
     const std::string x = std::to_string(4 + 6 * i);
-    Make(folder, {"convert", "-size", "40x24", "xc:white", "-fill", "black", "-draw", "rectangle 0,0 39,5", "-fill",
-                 "grey30", "-draw", "rectangle " + x + ",10 " + std::to_string(9 + 6 * i) + ",20",
-                 "ref-" + std::to_string(i) + ".png"});
+    Make(folder,
+         {"convert", "-size", "40x24", "xc:white", "-fill", "black", "-draw", "rectangle 0,0 39,5", "-fill", "grey30",
+          "-draw", "rectangle " + x + ",10 " + std::to_string(9 + 6 * i) + ",20", "ref-" + std::to_string(i) + ".png"});
   }
   Make(folder, {"img2webp", "-lossless", "-d", "80", "ref-0.png", "ref-1.png", "-d", "150", "ref-2.png", "ref-3.png",
-               "-o", "in.webp"});
+                "-o", "in.webp"});
   const RunResult run = Prepare(folder, {"--animation", "in.webp", "-o", "out.h", "--threshold", "128"});
   ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
   ExpectFramesOf(folder, 40, 24, {80, 80, 150, 150}, Fixed);
@@ -188,7 +190,7 @@ TEST(AnimationCommand, StillPartsDoNotShimmer) {
     for (int i = 0; i < 5; ++i) {
       const std::string x = std::to_string(2 + 5 * i), name = "f" + std::to_string(i) + ".png";
       Make(folder, {"convert", "-size", "16x32", "gradient:white-black", "-rotate", "90", "-fill", "black", "-draw",
-                   "rectangle " + x + ",3 " + std::to_string(3 + 5 * i) + ",4", name});
+                    "rectangle " + x + ",3 " + std::to_string(3 + 5 * i) + ",4", name});
       arguments.push_back(name);
     }
     const RunResult run = Prepare(folder, arguments);
@@ -212,6 +214,133 @@ TEST(AnimationCommand, StillPartsDoNotShimmer) {
       }
     }
   }
+}
+
+// An APNG made byte by byte: 16 x 8 RGBA, each pixel black, white or
+// transparent, so that composing needs no rounding.
+enum Pixel : unsigned char { Clear, Black, White };
+
+struct ApngFrame {
+  int x, y, width, height;
+  int delayNumerator, delayDenominator;
+  int dispose, blend;
+  Pixel (*pixel)(int x, int y);
+};
+
+std::string RgbaPngData(int width, int height, const std::vector<Pixel>& pixels) {
+  std::string raw;
+  for (int y = 0; y < height; ++y) {
+    raw += '\0';
+    for (int x = 0; x < width; ++x) {
+      const Pixel p = pixels[static_cast<std::size_t>(y * width + x)];
+      const char level = p == White ? '\xff' : '\0';
+      raw += std::string(3, level) + (p == Clear ? '\0' : '\xff');
+    }
+  }
+  std::uint32_t a = 1, b = 0;
+  for (const char c : raw) {
+    a = (a + static_cast<unsigned char>(c)) % 65521;
+    b = (b + a) % 65521;
+  }
+  const auto size = static_cast<std::uint32_t>(raw.size());
+  return std::string("\x78\x01\x01", 3) + static_cast<char>(size) + static_cast<char>(size >> 8) +
+         static_cast<char>(~size) + static_cast<char>(~size >> 8) + raw + BigEndian(b << 16 | a);
+}
+
+std::string Ihdr(int width, int height) {
+  return PngChunk("IHDR", BigEndian(static_cast<std::uint32_t>(width)) + BigEndian(static_cast<std::uint32_t>(height)) +
+                              std::string("\x08\x06\x00\x00\x00", 5));
+}
+
+std::string Short(int value) { return {static_cast<char>(value >> 8), static_cast<char>(value)}; }
+
+std::string Apng(int width, int height, const std::vector<ApngFrame>& frames) {
+  std::string file = PngSignature() + Ihdr(width, height) +
+                     PngChunk("acTL", BigEndian(static_cast<std::uint32_t>(frames.size())) + BigEndian(0));
+  std::uint32_t sequence = 0;
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const ApngFrame& f = frames[i];
+    std::vector<Pixel> pixels;
+    for (int y = 0; y < f.height; ++y) {
+      for (int x = 0; x < f.width; ++x) pixels.push_back(f.pixel(x, y));
+    }
+    const auto u = [](int v) { return BigEndian(static_cast<std::uint32_t>(v)); };
+    file += PngChunk("fcTL", u(static_cast<int>(sequence++)) + u(f.width) + u(f.height) + u(f.x) + u(f.y) +
+                                 Short(f.delayNumerator) + Short(f.delayDenominator) + static_cast<char>(f.dispose) +
+                                 static_cast<char>(f.blend));
+    const std::string data = RgbaPngData(f.width, f.height, pixels);
+    file += i == 0 ? PngChunk("IDAT", data) : PngChunk("fdAT", u(static_cast<int>(sequence++)) + data);
+  }
+  return file + PngChunk("IEND", "");
+}
+
+// The frames composed plainly, as the format describes it.
+std::vector<std::vector<Pixel>> Composed(int width, int height, const std::vector<ApngFrame>& frames) {
+  std::vector<std::vector<Pixel>> shown;
+  std::vector<Pixel> canvas(static_cast<std::size_t>(width * height), Clear);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    const ApngFrame& f = frames[i];
+    const std::vector<Pixel> before = canvas;
+    for (int y = 0; y < f.height; ++y) {
+      for (int x = 0; x < f.width; ++x) {
+        const Pixel p = f.pixel(x, y);
+        if (f.blend == 0 || p != Clear) canvas[static_cast<std::size_t>((f.y + y) * width + f.x + x)] = p;
+      }
+    }
+    shown.push_back(canvas);
+    if (f.dispose == 2 && i > 0) {
+      canvas = before;
+    } else if (f.dispose != 0) {
+      for (int y = 0; y < f.height; ++y) {
+        for (int x = 0; x < f.width; ++x) canvas[static_cast<std::size_t>((f.y + y) * width + f.x + x)] = Clear;
+      }
+    }
+  }
+  return shown;
+}
+
+const std::vector<ApngFrame> ApngFrames = {
+    {0, 0, 16, 8, 1, 10, 0, 0, [](int x, int) { return x < 4 ? Black : White; }},
+    {4, 0, 8, 8, 20, 100, 1, 1, [](int x, int) { return x < 4 ? Black : Clear; }},
+    {12, 4, 4, 4, 3, 0, 2, 0, [](int, int) { return Black; }},
+    {8, 4, 8, 4, 50, 1000, 0, 0, [](int, int) { return Clear; }},
+    {0, 0, 8, 8, 1, 1, 1, 1, [](int x, int y) { return (x + y) % 2 ? Black : Clear; }},
+    {2, 2, 4, 4, 7, 100, 0, 1, [](int x, int) { return x % 2 ? White : Clear; }},
+};
+
+// Every dispose and blend operation, against the plain composition.
+TEST(AnimationCommand, ApngPlaysAsComposed) {
+  const TempFolder folder;
+  folder.Write("in.png", Apng(16, 8, ApngFrames));
+  const auto shown = Composed(16, 8, ApngFrames);
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    folder.Write("ref-" + std::to_string(i) + ".png",
+                 PngSignature() + Ihdr(16, 8) + PngChunk("IDAT", RgbaPngData(16, 8, shown[i])) + PngChunk("IEND", ""));
+  }
+  const RunResult run = Prepare(folder, {"--animation", "in.png", "-o", "out.h", "--threshold", "128"});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
+  // A denominator of 0 counts hundredths.
+  ExpectFramesOf(folder, 16, 8, {100, 200, 30, 50, 1000, 70}, Fixed);
+}
+
+// A frame outside the canvas ends the animation there: the frames before
+// it are kept, and the message says why.
+TEST(AnimationCommand, ApngFrameOutsideTheCanvasEndsIt) {
+  const TempFolder folder;
+  std::vector<ApngFrame> frames(ApngFrames.begin(), ApngFrames.begin() + 3);
+  frames[2].x = 14;
+  folder.Write("in.png", Apng(16, 8, frames));
+  const auto shown = Composed(16, 8, ApngFrames);
+  for (std::size_t i = 0; i < 2; ++i) {
+    folder.Write("ref-" + std::to_string(i) + ".png",
+                 PngSignature() + Ihdr(16, 8) + PngChunk("IDAT", RgbaPngData(16, 8, shown[i])) + PngChunk("IEND", ""));
+  }
+  const RunResult run = Prepare(folder, {"--animation", "in.png", "-o", "out.h", "--threshold", "128"});
+  ASSERT_EQ(run.ExitStatus, 0) << run.Errors;
+  EXPECT_EQ(run.Errors,
+            "in.png: damaged after frame 2; the frames before it are kept (APNG: a frame lies outside the canvas)\n"
+            "out.h: written, 16 x 8 pixels, 2 frames\n");
+  ExpectFramesOf(folder, 16, 8, {100, 200}, Fixed);
 }
 
 TEST(AnimationCommand, RefusesOtherOutputsAndOptions) {
