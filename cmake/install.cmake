@@ -87,6 +87,7 @@ endif()
 install(FILES
   cmake/package/talvorinConfig.cmake
   cmake/package/TalvorinAddImage.cmake
+  cmake/package/TalvorinAddAnimation.cmake
   cmake/package/talvorin_option_checks.cmake
   ${option_rules}
   cmake/package/TalvorinAddFont.cmake

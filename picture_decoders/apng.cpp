@@ -4,6 +4,8 @@
 #include <array>
 #include <optional>
 
+#include "picture_decoders/decoders.h"
+
 namespace {
 
 constexpr std::uint64_t SignatureSize = 8;
@@ -130,4 +132,146 @@ std::size_t BrowserPng::Read(std::uint64_t at, std::span<std::uint8_t> to) const
     start = end;
   }
   return done;
+}
+
+namespace {
+
+// One frame's control: where it goes, how long it shows, how it is drawn
+// and undone.
+struct FrameControl {
+  PixelRect Area;
+  unsigned DurationMs = 0;
+  int Dispose = 0;  // 0 none, 1 to transparent, 2 to the canvas before it
+  int Blend = 0;    // 0 replaces, 1 draws over
+};
+
+FrameControl ControlOf(const std::vector<std::uint8_t>& data) {
+  FrameControl control;
+  control.Area = {BigEndian(data.data() + 12), BigEndian(data.data() + 16), BigEndian(data.data() + 4),
+                  BigEndian(data.data() + 8)};
+  const unsigned numerator = std::uint32_t{data[20]} << 8 | data[21];
+  unsigned denominator = std::uint32_t{data[22]} << 8 | data[23];
+  if (denominator == 0) denominator = 100;
+  control.DurationMs = numerator * 1000 / denominator;
+  control.Dispose = data[24];
+  control.Blend = data[25];
+  return control;
+}
+
+std::string ChunkBytes(const std::string& type, const std::string& data) {
+  std::string bytes = BigEndianBytes(static_cast<std::uint32_t>(data.size())) + type + data;
+  const std::uint32_t crc = Crc(0xFFFFFFFF, reinterpret_cast<const std::uint8_t*>(bytes.data()) + 4, bytes.size() - 4);
+  return bytes + BigEndianBytes(~crc);
+}
+
+[[noreturn]] void Fail(const std::string& detail) { throw PictureError(PictureFailure::Corrupt, "APNG: " + detail); }
+
+// Draws a decoded frame onto the canvas, replacing or over what is there.
+class FrameComposer final : public PictureRows {
+ public:
+  FrameComposer(RgbaPicture& canvas, const FrameControl& control) : canvas_(canvas), control_(control) {}
+  void Start(PictureSize stored, int) override {
+    if (stored.Width != control_.Area.Width || stored.Height != control_.Area.Height) Fail("a frame's size differs");
+  }
+  void Pixels(std::size_t y, std::size_t first, std::size_t step, std::span<const std::uint8_t> rgba) override {
+    for (std::size_t i = 0; i * 4 < rgba.size(); ++i) {
+      const std::size_t x = control_.Area.X + first + i * step;
+      std::uint8_t* to = canvas_.Pixels.data() + ((control_.Area.Y + y) * canvas_.Width + x) * 4;
+      const std::uint8_t* from = rgba.data() + i * 4;
+      if (control_.Blend == 0 || from[3] == 255) {
+        std::copy_n(from, 4, to);
+      } else if (from[3] != 0) {
+        // Source over, in straight alpha.
+        const unsigned a = from[3], below = to[3] * (255u - a) / 255u, alpha = a + below;
+        for (int c = 0; c < 3; ++c) to[c] = static_cast<std::uint8_t>((from[c] * a + to[c] * below) / alpha);
+        to[3] = static_cast<std::uint8_t>(alpha);
+      }
+    }
+  }
+
+ private:
+  RgbaPicture& canvas_;
+  const FrameControl& control_;
+};
+
+void ClearArea(RgbaPicture& canvas, const PixelRect& area) {
+  for (std::size_t y = area.Y; y < area.Y + area.Height; ++y) {
+    std::fill_n(canvas.Pixels.data() + (y * canvas.Width + area.X) * 4, area.Width * 4, 0);
+  }
+}
+
+}  // namespace
+
+// Each frame is made a plain PNG of its own, decoded as any PNG and
+// composed on the canvas; only the canvas, and a copy of it while a frame
+// is to be undone, are held besides one frame's compressed data.
+bool DecodeApngFrames(const ByteSource& file, std::size_t maxPixels, AnimationFrames& frames) {
+  std::optional<Chunk> chunk = ChunkAt(file, SignatureSize);
+  if (!chunk || chunk->Type != "IHDR" || chunk->Length != 13) return false;
+  const std::optional<std::vector<std::uint8_t>> header = DataOf(file, *chunk, 13);
+  if (!header) return false;
+  std::string prelude;  // the chunks every frame's PNG needs: its colours
+  bool animated = false;
+  for (chunk = ChunkAt(file, chunk->End()); chunk && chunk->Type != "IDAT"; chunk = ChunkAt(file, chunk->End())) {
+    if (chunk->Type == "acTL" && chunk->Length >= 8) {
+      animated = true;
+      CheckFrameCount(BigEndian(DataOf(file, *chunk, 4).value_or(std::vector<std::uint8_t>(4)).data()));
+    }
+    if (chunk->Type == "PLTE" || chunk->Type == "tRNS") {
+      std::string bytes(chunk->Length + 12, '\0');
+      file.Read(chunk->At, {reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size()});
+      prelude += bytes;
+    }
+    if (chunk->Type == "fcTL") break;
+  }
+  if (!animated) return false;
+  RgbaPicture canvas{BigEndian(header->data()), BigEndian(header->data() + 4), {}};
+  CheckPixelBudget(canvas.Width, canvas.Height, maxPixels);
+  canvas.Pixels.assign(canvas.Width * canvas.Height * 4, 0);
+
+  std::optional<FrameControl> control;
+  std::string data;  // the frame's IDAT chunks
+  const auto show = [&] {
+    if (!control || data.empty()) return;
+    PictureRows& rows = frames.NextFrame();
+    std::vector<std::uint8_t> before;
+    const bool restore = control->Dispose == 2 && frames.Count() > 0;
+    if (restore) before = canvas.Pixels;
+    std::string ihdr(header->begin(), header->end());
+    ihdr.replace(0, 8,
+                 BigEndianBytes(static_cast<std::uint32_t>(control->Area.Width)) +
+                     BigEndianBytes(static_cast<std::uint32_t>(control->Area.Height)));
+    const std::string png =
+        std::string("\x89PNG\r\n\x1a\n", 8) + ChunkBytes("IHDR", ihdr) + prelude + data + ChunkBytes("IEND", "");
+    FrameComposer composer(canvas, *control);
+    DecodePng(MemoryBytes({reinterpret_cast<const std::uint8_t*>(png.data()), png.size()}), maxPixels, composer);
+    HandOver(canvas, 1, rows);
+    frames.EndFrame(control->DurationMs);
+    if (restore) canvas.Pixels = std::move(before);
+    if (control->Dispose != 0 && !restore) ClearArea(canvas, control->Area);
+    control.reset();
+    data.clear();
+  };
+  for (; chunk && chunk->Type != "IEND"; chunk = ChunkAt(file, chunk->End())) {
+    if (chunk->Type == "fcTL") {
+      show();
+      const auto bytes = DataOf(file, *chunk, 26);
+      if (chunk->Length < 26 || !bytes) Fail("a frame control is damaged");
+      control = ControlOf(*bytes);
+      const PixelRect& area = control->Area;
+      if (area.Width == 0 || area.Height == 0 || area.X + area.Width > canvas.Width ||
+          area.Y + area.Height > canvas.Height) {
+        Fail("a frame lies outside the canvas");
+      }
+    } else if ((chunk->Type == "IDAT" || (chunk->Type == "fdAT" && chunk->Length >= 4)) && control) {
+      const std::uint32_t skip = chunk->Type == "fdAT" ? 4 : 0;
+      std::vector<std::uint8_t> bytes(chunk->Length - skip);
+      if (file.Read(chunk->Data() + skip, bytes) != bytes.size()) Fail("the file ends inside a frame");
+      data += ChunkBytes("IDAT", std::string(bytes.begin(), bytes.end()));
+    }
+  }
+  if (!chunk) Fail("the file ends inside a frame");
+  show();
+  if (frames.Count() == 0) Fail("the animation has no frame");
+  return true;
 }

@@ -1,10 +1,16 @@
 #pragma once
 #include <cstddef>
+#include <optional>
 
 #include "prepare/byte_source.h"
 #include "prepare/options.h"
 #include "prepare/picture_error.h"
 #include "prepare/picture_rows.h"
+
+enum class PictureFormat { Png, Jpeg, Gif, Webp, Bmp };
+
+// The file's format, told apart by its first bytes; none for another file.
+std::optional<PictureFormat> FormatOf(const ByteSource& file);
 
 // Decodes a PNG, JPEG, GIF, WebP or BMP file, told apart by its first
 // bytes, handing its rows over as they are decoded, with the orientation

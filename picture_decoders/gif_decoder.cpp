@@ -1,15 +1,19 @@
 // GIF files are read here rather than by a library, so that a file that
-// ends after its first frame's pixels gives that frame, as in browsers:
-// only the bytes the frame's pixels come from are read.
+// ends after a frame's pixels gives the frames up to it, as in browsers:
+// only the bytes the frames' pixels come from are read.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
 #include "picture_decoders/decoders.h"
+#include "prepare/animation_preparation.h"
 
 namespace {
 
 [[noreturn]] void Fail(const std::string& detail) { throw PictureError(PictureFailure::Corrupt, "GIF: " + detail); }
+
+using Colour = std::array<std::uint8_t, 3>;
 
 class GifBytes {
  public:
@@ -24,8 +28,8 @@ class GifBytes {
     return low | std::size_t{Byte(where)} << 8;
   }
   // A colour table of 2 << (flags & 7) entries, where the flags say so.
-  std::vector<std::array<std::uint8_t, 3>> ColourTable(std::uint8_t flags, const char* where) {
-    std::vector<std::array<std::uint8_t, 3>> table;
+  std::vector<Colour> ColourTable(std::uint8_t flags, const char* where) {
+    std::vector<Colour> table;
     if ((flags & 0x80) == 0) return table;
     table.resize(std::size_t{2} << (flags & 7));
     for (auto& colour : table) colour = {Byte(where), Byte(where), Byte(where)};
@@ -41,7 +45,7 @@ class GifBytes {
   ByteStream stream_;
 };
 
-// The first frame's indices, as its LZW data gives them, bit by bit from
+// A frame's indices, as its LZW data gives them, bit by bit from
 // its data blocks; a file that ends after the last one is never read on.
 class LzwDecoder {
  public:
@@ -61,6 +65,14 @@ class LzwDecoder {
     return true;
   }
 
+  // Reads past what is left of the data, up to the next block.
+  void SkipRest() {
+    if (ended_) return;
+    for (; blockLeft_ > 0; --blockLeft_) bytes_.Byte("a frame");
+    bytes_.SkipBlocks("a frame");
+    ended_ = true;
+  }
+
  private:
   static constexpr int MostCodes = 4096;
 
@@ -73,10 +85,12 @@ class LzwDecoder {
   bool Code(int& code) {
     while (bitCount_ < codeSize_) {
       if (blockLeft_ == 0) {
-        blockLeft_ = bytes_.Byte("the first frame");
-        if (blockLeft_ == 0) return false;  // the data's end
+        if (ended_) return false;
+        blockLeft_ = bytes_.Byte("a frame");
+        ended_ = blockLeft_ == 0;
+        if (ended_) return false;  // the data's end
       }
-      bits_ |= std::uint32_t{bytes_.Byte("the first frame")} << bitCount_;
+      bits_ |= std::uint32_t{bytes_.Byte("a frame")} << bitCount_;
       bitCount_ += 8;
       --blockLeft_;
     }
@@ -95,14 +109,14 @@ class LzwDecoder {
       return true;
     }
     if (previous_ < 0) {
-      if (code >= clear_) Fail("the first frame's data is damaged");
+      if (code >= clear_) Fail("a frame's data is damaged");
       pending_.push_back(static_cast<std::uint8_t>(code));
       previous_ = code;
       first_ = static_cast<std::uint8_t>(code);
       return true;
     }
     const int read = code;
-    if (code > available_ || (code == available_ && available_ == MostCodes)) Fail("the first frame's data is damaged");
+    if (code > available_ || (code == available_ && available_ == MostCodes)) Fail("a frame's data is damaged");
     if (code == available_) {
       pending_.push_back(first_);
       code = previous_;
@@ -134,6 +148,7 @@ class LzwDecoder {
   std::uint32_t bits_ = 0;
   int bitCount_ = 0;
   int blockLeft_ = 0;
+  bool ended_ = false;
 };
 
 // The rows in the order an interlaced image stores them.
@@ -152,32 +167,51 @@ std::vector<std::size_t> RowOrder(std::size_t height, bool interlaced) {
   return rows;
 }
 
-}  // namespace
+struct GifScreen {
+  std::size_t Width = 0;
+  std::size_t Height = 0;
+  std::vector<Colour> Colours;
+};
 
-// The first frame on a transparent canvas the size of the logical screen,
-// grown to hold a frame that reaches past it. Without a colour table every
-// colour is black, as browsers show it.
-void DecodeGif(const ByteSource& file, std::size_t maxPixels, PictureRows& rows) {
-  GifBytes bytes(file);
+// One image of the file, with what its graphic control block said.
+struct GifImage {
+  std::size_t Left = 0, Top = 0, Width = 0, Height = 0;
+  bool Interlaced = false;
+  std::vector<Colour> Local;
+  bool HasLocal = false;
+  int Transparent = -1;
+  int Disposal = 0;
+  unsigned Delay = 0;  // in hundredths
+};
+
+GifScreen ReadScreen(GifBytes& bytes, std::size_t maxPixels) {
   for (int i = 0; i < 6; ++i) bytes.Byte("its header");
-  const std::size_t screenWidth = bytes.Number("its header"), screenHeight = bytes.Number("its header");
-  const std::uint8_t screenFlags = bytes.Byte("its header");
+  GifScreen screen;
+  screen.Width = bytes.Number("its header");
+  screen.Height = bytes.Number("its header");
+  const std::uint8_t flags = bytes.Byte("its header");
   bytes.Number("its header");  // the background colour and the aspect ratio, which browsers ignore
-  CheckPixelBudget(std::max<std::size_t>(screenWidth, 1), std::max<std::size_t>(screenHeight, 1), maxPixels);
-  const auto global = bytes.ColourTable(screenFlags, "its colour table");
-  int transparent = -1;
+  CheckPixelBudget(std::max<std::size_t>(screen.Width, 1), std::max<std::size_t>(screen.Height, 1), maxPixels);
+  screen.Colours = bytes.ColourTable(flags, "its colour table");
+  return screen;
+}
+
+// Reads the blocks up to the next image's pixel data; false at the end
+// of the file's images. A graphic control block acts on the next image only.
+bool NextImage(GifBytes& bytes, GifImage& image) {
+  image = GifImage{};
   for (;;) {
     const std::uint8_t block = bytes.Byte("its blocks");
-    if (block == ';') Fail("no image in the file");
+    if (block == ';') return false;
     if (block == '!') {
       const std::uint8_t label = bytes.Byte("an extension");
       std::uint8_t size = bytes.Byte("an extension");
-      // A graphic control block says which colour is transparent.
       if (label == 0xF9 && size >= 4) {
         const std::uint8_t flags = bytes.Byte("an extension");
-        bytes.Number("an extension");
+        image.Delay = static_cast<unsigned>(bytes.Number("an extension"));
         const std::uint8_t index = bytes.Byte("an extension");
-        transparent = (flags & 1) != 0 ? index : -1;
+        image.Transparent = (flags & 1) != 0 ? index : -1;
+        image.Disposal = (flags >> 2) & 7;
         for (size -= 4; size > 0; --size) bytes.Byte("an extension");
         size = bytes.Byte("an extension");
       }
@@ -187,35 +221,115 @@ void DecodeGif(const ByteSource& file, std::size_t maxPixels, PictureRows& rows)
       continue;
     }
     if (block != ',') Fail("an unknown block");
-    const std::size_t left = bytes.Number("the image header"), top = bytes.Number("the image header");
-    const std::size_t width = bytes.Number("the image header"), height = bytes.Number("the image header");
+    image.Left = bytes.Number("the image header");
+    image.Top = bytes.Number("the image header");
+    image.Width = bytes.Number("the image header");
+    image.Height = bytes.Number("the image header");
     const std::uint8_t flags = bytes.Byte("the image header");
-    CheckPixelBudget(width, height, maxPixels);
-    const PictureSize canvas{std::max(screenWidth, left + width), std::max(screenHeight, top + height)};
-    CheckPixelBudget(canvas.Width, canvas.Height, maxPixels);
-    const auto local = bytes.ColourTable(flags, "the image's colour table");
-    const auto& colours = (flags & 0x80) != 0 ? local : global;
-    const int minimumCodeSize = bytes.Byte("the first frame");
-    if (minimumCodeSize < 1 || minimumCodeSize > 8) Fail("the first frame's data is damaged");
-    LzwDecoder indices(bytes, minimumCodeSize);
-    rows.Start(canvas, 1);
-    std::vector<std::uint8_t> rgba(width * 4);
-    for (const std::size_t y : RowOrder(height, (flags & 0x40) != 0)) {
-      std::uint8_t* to = rgba.data();
-      for (std::size_t x = 0; x < width; ++x, to += 4) {
-        std::uint8_t index = 0;
-        if (!indices.Next(index)) Fail("the first frame's data ends before its last pixel");
-        if (index == transparent) {
-          std::fill_n(to, 4, 0);
-          continue;
-        }
-        // An index past the table is drawn black.
-        const bool coloured = index < colours.size();
-        for (int c = 0; c < 3; ++c) to[c] = coloured ? colours[index][static_cast<std::size_t>(c)] : 0;
-        to[3] = 255;
-      }
-      rows.Pixels(top + y, left, 1, rgba);
-    }
-    return;
+    image.Interlaced = (flags & 0x40) != 0;
+    image.HasLocal = (flags & 0x80) != 0;
+    image.Local = bytes.ColourTable(flags, "the image's colour table");
+    return true;
   }
+}
+
+// Decodes the image's pixels, handing over each row as RGBA with its
+// number in the image: transparent pixels have alpha 0, and without a
+// colour table, or past its end, every colour is black, as browsers show it.
+// readToEnd reads on to the end of the image's data, for the next image.
+template <typename RowTaker>
+void DecodeImage(GifBytes& bytes, const GifScreen& screen, const GifImage& image, bool readToEnd, RowTaker&& takeRow) {
+  const auto& colours = image.HasLocal ? image.Local : screen.Colours;
+  const int minimumCodeSize = bytes.Byte("a frame");
+  if (minimumCodeSize < 1 || minimumCodeSize > 8) Fail("a frame's data is damaged");
+  LzwDecoder indices(bytes, minimumCodeSize);
+  std::vector<std::uint8_t> rgba(image.Width * 4);
+  for (const std::size_t y : RowOrder(image.Height, image.Interlaced)) {
+    std::uint8_t* to = rgba.data();
+    for (std::size_t x = 0; x < image.Width; ++x, to += 4) {
+      std::uint8_t index = 0;
+      if (!indices.Next(index)) Fail("a frame's data ends before its last pixel");
+      if (index == image.Transparent) {
+        std::fill_n(to, 4, 0);
+        continue;
+      }
+      const bool coloured = index < colours.size();
+      for (int c = 0; c < 3; ++c) to[c] = coloured ? colours[index][static_cast<std::size_t>(c)] : 0;
+      to[3] = 255;
+    }
+    takeRow(y, std::span<const std::uint8_t>(rgba));
+  }
+  if (readToEnd) indices.SkipRest();
+}
+
+// A frame's delay as browsers play it: 0 and 1 hundredths as 100 ms.
+unsigned DurationMs(unsigned hundredths) { return hundredths <= 1 ? 100 : hundredths * 10; }
+
+// The image's opaque pixels drawn over the canvas, cut to it.
+void Compose(RgbaPicture& canvas, const GifImage& image, std::size_t y, std::span<const std::uint8_t> rgba) {
+  const std::size_t row = image.Top + y;
+  if (row >= canvas.Height || image.Left >= canvas.Width) return;
+  const std::size_t count = std::min(image.Width, canvas.Width - image.Left);
+  std::uint8_t* to = canvas.Pixels.data() + (row * canvas.Width + image.Left) * 4;
+  for (std::size_t x = 0; x < count; ++x) {
+    if (rgba[x * 4 + 3] != 0) std::copy_n(rgba.data() + x * 4, 4, to + x * 4);
+  }
+}
+
+// The image's area of the canvas made transparent again.
+void Clear(RgbaPicture& canvas, const GifImage& image) {
+  const std::size_t right = std::min(canvas.Width, image.Left + image.Width);
+  const std::size_t bottom = std::min(canvas.Height, image.Top + image.Height);
+  for (std::size_t y = image.Top; y < bottom; ++y) {
+    for (std::size_t x = image.Left; x < right; ++x)
+      std::fill_n(canvas.Pixels.data() + (y * canvas.Width + x) * 4, 4, 0);
+  }
+}
+
+}  // namespace
+
+// The first frame on a transparent canvas the size of the logical screen,
+// grown to hold a frame that reaches past it.
+void DecodeGif(const ByteSource& file, std::size_t maxPixels, PictureRows& rows) {
+  GifBytes bytes(file);
+  const GifScreen screen = ReadScreen(bytes, maxPixels);
+  GifImage image;
+  if (!NextImage(bytes, image)) Fail("no image in the file");
+  CheckPixelBudget(image.Width, image.Height, maxPixels);
+  const PictureSize canvas{std::max(screen.Width, image.Left + image.Width),
+                           std::max(screen.Height, image.Top + image.Height)};
+  CheckPixelBudget(canvas.Width, canvas.Height, maxPixels);
+  rows.Start(canvas, 1);
+  DecodeImage(bytes, screen, image, false, [&](std::size_t y, std::span<const std::uint8_t> rgba) {
+    rows.Pixels(image.Top + y, image.Left, 1, rgba);
+  });
+}
+
+// Every frame composed as browsers compose them, on a canvas sized as for
+// the first frame alone; later frames are cut to it. Only the canvas, and
+// a copy of it while a frame is to be undone, are held.
+void DecodeGifFrames(const ByteSource& file, std::size_t maxPixels, AnimationFrames& frames) {
+  GifBytes bytes(file);
+  const GifScreen screen = ReadScreen(bytes, maxPixels);
+  GifImage image;
+  RgbaPicture canvas;
+  while (NextImage(bytes, image)) {
+    CheckPixelBudget(image.Width, image.Height, maxPixels);
+    if (canvas.Pixels.empty()) {
+      canvas.Width = std::max(screen.Width, image.Left + image.Width);
+      canvas.Height = std::max(screen.Height, image.Top + image.Height);
+      CheckPixelBudget(canvas.Width, canvas.Height, maxPixels);
+      canvas.Pixels.assign(canvas.Width * canvas.Height * 4, 0);
+    }
+    PictureRows& rows = frames.NextFrame();
+    std::vector<std::uint8_t> before;
+    if (image.Disposal == 3) before = canvas.Pixels;
+    DecodeImage(bytes, screen, image, true,
+                [&](std::size_t y, std::span<const std::uint8_t> rgba) { Compose(canvas, image, y, rgba); });
+    HandOver(canvas, 1, rows);
+    frames.EndFrame(DurationMs(image.Delay));
+    if (image.Disposal == 2) Clear(canvas, image);
+    if (image.Disposal == 3) canvas.Pixels = std::move(before);
+  }
+  if (frames.Count() == 0) Fail("no image in the file");
 }

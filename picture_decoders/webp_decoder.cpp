@@ -141,3 +141,47 @@ void DecodeWebp(const ByteSource& file, std::size_t maxPixels, PictureRows& rows
   rows.Start({static_cast<std::size_t>(features.width), static_cast<std::size_t>(features.height)}, 1);
   DecodeRows(file, features, {0, 0}, rows);
 }
+
+// libwebp's own composition, as browsers do it; it holds the canvas and
+// the one before. The frame count and the canvas are checked first.
+bool DecodeWebpFrames(const ByteSource& file, std::size_t maxPixels, AnimationFrames& frames) {
+  std::vector<std::uint8_t> header(4096);
+  header.resize(file.Read(0, header));
+  WebPBitstreamFeatures features{};
+  if (WebPGetFeatures(header.data(), header.size(), &features) != VP8_STATUS_OK || !features.has_animation) {
+    return false;
+  }
+  CheckPixelBudget(static_cast<std::size_t>(features.width), static_cast<std::size_t>(features.height), maxPixels);
+  std::vector<std::uint8_t> bytes(file.Size());
+  if (file.Read(0, bytes) != bytes.size()) Fail(PictureFailure::Corrupt, "the file ends early");
+  const WebPData data{bytes.data(), bytes.size()};
+  {
+    const std::unique_ptr<WebPDemuxer, decltype(&WebPDemuxDelete)> demuxer(WebPDemux(&data), WebPDemuxDelete);
+    if (!demuxer) Fail(PictureFailure::Corrupt, "the animation cannot be read");
+    CheckFrameCount(WebPDemuxGetI(demuxer.get(), WEBP_FF_FRAME_COUNT));
+  }
+  WebPAnimDecoderOptions options;
+  if (!WebPAnimDecoderOptionsInit(&options)) Fail(PictureFailure::Unsupported, "libwebp is not the one built against");
+  options.color_mode = MODE_RGBA;
+  const std::unique_ptr<WebPAnimDecoder, decltype(&WebPAnimDecoderDelete)> decoder(WebPAnimDecoderNew(&data, &options),
+                                                                                   WebPAnimDecoderDelete);
+  if (!decoder) Fail(PictureFailure::Corrupt, "the animation cannot be read");
+  WebPAnimInfo info{};
+  if (!WebPAnimDecoderGetInfo(decoder.get(), &info)) Fail(PictureFailure::Corrupt, "the animation cannot be read");
+  const PictureSize canvas{info.canvas_width, info.canvas_height};
+  int shown = 0;  // the time the previous frame ended, in ms
+  while (WebPAnimDecoderHasMoreFrames(decoder.get())) {
+    PictureRows& rows = frames.NextFrame();
+    std::uint8_t* pixels = nullptr;
+    int ends = 0;
+    if (!WebPAnimDecoderGetNext(decoder.get(), &pixels, &ends))
+      Fail(PictureFailure::Corrupt, "a frame cannot be decoded");
+    rows.Start(canvas, 1);
+    const std::size_t stride = canvas.Width * 4;
+    for (std::size_t y = 0; y < canvas.Height; ++y) rows.Row(y, {pixels + y * stride, stride});
+    frames.EndFrame(static_cast<unsigned>(std::max(ends - shown, 0)));
+    shown = ends;
+  }
+  if (frames.Count() == 0) Fail(PictureFailure::Corrupt, "the animation has no frame");
+  return true;
+}

@@ -164,3 +164,7 @@ void DecodeJpeg(const ByteSource& file, const PrepareOptions&, std::size_t maxPi
 void DecodeWebp(const ByteSource& file, std::size_t maxPixels, PictureRows& rows) {
   DecodeWithWic(file, "WebP", maxPixels, Layout::AsStored, rows);
 }
+
+// Windows' decoder gives no frames of its own: an animated WebP gives its
+// first frame here.
+bool DecodeWebpFrames(const ByteSource&, std::size_t, AnimationFrames&) { return false; }

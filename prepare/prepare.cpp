@@ -117,22 +117,33 @@ void StreamedPreparation::Pixels(std::size_t y, std::size_t first, std::size_t s
 
 bool StreamedPreparation::HasPixels() const { return averager_ && stored_.Width > 0 && stored_.Height > 0; }
 
-OneBitPicture StreamedPreparation::Finish() const {
+OneBitPicture StreamedPreparation::Finish() const { return FinishAfter(nullptr).Picture; }
+
+PreparedFrame StreamedPreparation::FinishAfter(const PreparedFrame* previous) const {
   const PrepareOptions& options = options_;
   const Placement placement = PlacementOf(TurnedSize(stored_, options.QuarterTurns), options);
-  const GreyPlane grey = Toned(Oriented(averager_ ? averager_->Grey() : GreyPlane{}, options), options.Tone);
+  PreparedFrame frame;
+  frame.Source = Oriented(averager_ ? averager_->Grey() : GreyPlane{}, options);
+  const GreyPlane grey = Toned(frame.Source, options.Tone);
 
   const int threshold = options.Threshold ? *options.Threshold : OtsuThreshold(grey);
-  std::vector<std::uint8_t> black = Quantised(grey, threshold, options.Dither);
+  std::vector<std::uint8_t>& black = frame.Black;
+  black = Quantised(grey, threshold, options.Dither);
   if (options.Invert) {
     for (std::uint8_t& pixel : black) pixel ^= 1;
   }
+  if (previous && previous->Black.size() == black.size() && previous->Source.Width == grey.Width) {
+    for (std::size_t i = 0; i < black.size(); ++i) {
+      if (previous->Source.Levels[i] == frame.Source.Levels[i]) black[i] = previous->Black[i];
+    }
+  }
 
-  OneBitPicture result{placement.Result.Width, placement.Result.Height, {}};
+  OneBitPicture& result = frame.Picture;
+  result = {placement.Result.Width, placement.Result.Height, {}};
   result.Black.assign(result.Width * result.Height, options.Background == BackgroundColour::Black ? 1 : 0);
   for (std::size_t y = 0; y < grey.Height; ++y) {
     std::copy_n(black.begin() + y * grey.Width, grey.Width,
                 result.Black.begin() + (placement.Offset.Height + y) * result.Width + placement.Offset.Width);
   }
-  return result;
+  return frame;
 }

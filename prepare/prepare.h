@@ -25,6 +25,13 @@ PictureSize ScaledSize(PictureSize turned, const PrepareOptions& options);
 // number of quarter turns is accepted.
 OneBitPicture PreparePicture(const RgbaPicture& picture, const PrepareOptions& options);
 
+// A prepared frame, with what the next frame's preparation compares with.
+struct PreparedFrame {
+  OneBitPicture Picture;
+  GreyPlane Source;                 // the grey before any tone, unplaced
+  std::vector<std::uint8_t> Black;  // the bits of Source, unplaced
+};
+
 // The same preparation, taking the pixels as a decoder hands them over:
 // only sums for the result's pixels are held, never the picture.
 class StreamedPreparation final : public PictureRows {
@@ -37,6 +44,11 @@ class StreamedPreparation final : public PictureRows {
   bool HasPixels() const;
   // The one-bit picture of what was handed over.
   OneBitPicture Finish() const;
+  // The same for a frame of an animation after `previous` (none for the
+  // first): a pixel whose grey before any tone equals the previous frame's
+  // keeps its bit, so that dithering, an automatic threshold or automatic
+  // levels never make still parts flicker.
+  PreparedFrame FinishAfter(const PreparedFrame* previous) const;
 
  private:
   PrepareOptions requested_;

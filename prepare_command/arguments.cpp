@@ -29,8 +29,16 @@ PrepareArguments ReadPrepareArguments(std::span<const std::string> arguments, co
   if (line.Problem) return Refuse(OptionProblemText(texts, *line.Problem));
   if (result.Action == PrepareAction::Help || result.Action == PrepareAction::Version) return result;
   if (line.Operands.empty()) return Refuse(FormatMessage(texts, MessageId::NoPicture, {}));
-  if (line.Operands.size() > 1) return Refuse(FormatMessage(texts, MessageId::TwoPictures, {line.Operands[1]}));
+  if (line.Operands.size() > 1 && !result.Animation) {
+    return Refuse(FormatMessage(texts, MessageId::TwoPictures, {line.Operands[1]}));
+  }
+  result.Inputs = line.Operands;
   result.Input = line.Operands.front();
+  if (result.DelayMs && !result.Animation) return Refuse(FormatMessage(texts, MessageId::DelayNotAnimation, {}));
+  if (result.Animation && (!result.Output || OutputKindOf(*result.Output) != OutputKind::Header)) {
+    return Refuse(FormatMessage(texts, MessageId::AnimationOutput, {}));
+  }
+  if (result.Animation && result.Layout) return Refuse(FormatMessage(texts, MessageId::AnimationLayout, {}));
   if (result.Output && NamesOtherPictureFormat(*result.Output)) {
     return Refuse(FormatMessage(texts, MessageId::OtherFormatOutput, {*result.Output}));
   }

@@ -58,3 +58,15 @@ std::string ImageHeaderText(const OneBitPicture& picture, const std::string& nam
                           "make the picture smaller"},
                          LayoutBytes(picture, layout));
 }
+
+std::string AnimationHeaderText(PictureSize size, std::size_t frames, const std::string& name,
+                                const std::vector<std::uint8_t>& table) {
+  const std::string width = std::to_string(size.Width), height = std::to_string(size.Height);
+  const std::string about = std::to_string(frames) + " frames of " + width + " x " + height +
+                            " pixels for talvorin_anim_next, made by talvorin-prepare";
+  return ArrayHeaderText({name,
+                          about,
+                          {{"WIDTH", width}, {"HEIGHT", height}, {"FRAMES", std::to_string(frames)}},
+                          "use fewer or smaller frames"},
+                         table);
+}

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "picture_decoders/decode_animation.h"
 #include "picture_decoders/decode_file.h"
 #include "picture_decoders/file_bytes.h"
 #include "platform/command_line.h"
@@ -35,11 +36,11 @@ FileBytes OpenInput(const std::string& name, const MessageTexts& texts) {
   }
 }
 
-// Writes the BMP, or says why not.
-std::optional<std::string> WriteOutput(const std::string& input, const PrepareOutcome& outcome,
+// Writes the output file, or says why not.
+std::optional<std::string> WriteOutput(const std::vector<std::string>& inputs, const PrepareOutcome& outcome,
                                        const MessageTexts& texts) {
   try {
-    WriteOutputFile(outcome.OutputName, {input},
+    WriteOutputFile(outcome.OutputName, inputs,
                     {reinterpret_cast<const char*>(outcome.File.data()), outcome.File.size()});
   } catch (const EInOutError& failure) {
     return OutputFailure(texts, outcome.OutputName, failure.Error());
@@ -47,29 +48,39 @@ std::optional<std::string> WriteOutput(const std::string& input, const PrepareOu
   return std::nullopt;
 }
 
+std::string LastInput(const std::vector<std::string>& inputs) { return inputs.empty() ? "" : inputs.back(); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
   StartConsole();
   const MessageTexts texts = ProcessMessageTexts();
-  std::string input;
-  const PictureDecoder decode = [&](const std::string& name, const PrepareOptions& options, PictureRows& rows) {
-    input = name;
+  std::vector<std::string> inputs;
+  // Reads the named input with the decoder, each read error said as such.
+  const auto read = [&](const std::string& name, const auto& decoder) {
+    inputs.push_back(name);
     const FileBytes file = OpenInput(name, texts);
     try {
-      DecodePictureFile(file, options, CommandPixelLimit, rows);
+      return decoder(file);
     } catch (const std::system_error& failure) {
       throw Unreadable(FormatMessage(texts, MessageId::CannotRead, {name, failure.code().message()}));
     }
   };
+  const PictureDecoder decode = [&](const std::string& name, const PrepareOptions& options, PictureRows& rows) {
+    read(name, [&](const FileBytes& file) { DecodePictureFile(file, options, CommandPixelLimit, rows); });
+  };
+  const AnimationDecoder animate = [&](const std::string& name, const PrepareOptions& options, unsigned stillMs,
+                                       AnimationFrames& frames) {
+    return read(name, [&](const FileBytes& file) { return DecodeAnimationFile(file, options, stillMs, frames); });
+  };
   try {
-    PrepareOutcome outcome = RunPrepare(ProgramArguments(argc, argv), decode, texts);
+    PrepareOutcome outcome = RunPrepare(ProgramArguments(argc, argv), decode, texts, animate);
     if (outcome.Status == 0 && outcome.File.empty()) {
       WriteLines(stdout, outcome.Messages);
       return std::ferror(stdout) ? 1 : 0;
     }
     if (outcome.Status == 0) {
-      if (auto failure = WriteOutput(input, outcome, texts)) {
+      if (auto failure = WriteOutput(inputs, outcome, texts)) {
         outcome.Messages = {*failure};
         outcome.Status = 1;
       }
@@ -77,9 +88,9 @@ int main(int argc, char** argv) {
     WriteLines(stderr, outcome.Messages);
     return outcome.Status;
   } catch (const Exception& failure) {
-    WriteLines(stderr, {input + ": " + failure.Message()});
+    WriteLines(stderr, {LastInput(inputs) + ": " + failure.Message()});
   } catch (const std::exception& failure) {
-    WriteLines(stderr, {input + ": " + failure.what()});
+    WriteLines(stderr, {LastInput(inputs) + ": " + failure.what()});
   }
   return 1;
 }

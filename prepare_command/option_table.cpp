@@ -140,6 +140,19 @@ constexpr PrepareOption Table[] = {
      .Help = Id::HelpName,
      .Set = [](PrepareArguments& a, const ReadValue& v) { a.Name = std::string(v.Text); },
      .Shapes = false},
+    {.Name = "--animation",
+     .Help = Id::HelpAnimation,
+     .Set = [](PrepareArguments& a, const ReadValue&) { a.Animation = true; },
+     .Shapes = false},
+    {.Name = "--delay",
+     .Value = OptionValue::Number,
+     .Min = 1,
+     .Max = 65535,
+     .Help = Id::HelpDelay,
+     .Refusal = Id::BadDelay,
+     .Set = [](PrepareArguments& a, const ReadValue& v) { a.DelayMs = static_cast<unsigned>(v.First); },
+     .Default = "100",
+     .Shapes = false},
     {.Name = "--help",
      .Alias = "-h",
      .Help = Id::HelpHelp,
@@ -261,7 +274,8 @@ std::string OptionValueFor(const PrepareOption& option, std::uint32_t pick) {
     case OptionValue::Word:
       return std::string(option.Words[pick % option.Words.size()]);
     case OptionValue::Number:
-      return std::to_string(number);
+      // The top early too, for a range wider than the picks go.
+      return std::to_string(pick == 1 ? option.Max : number);
     case OptionValue::Hundredths:
       return std::to_string(number / 100) + (number % 100 < 10 ? ".0" : ".") + std::to_string(number % 100);
     case OptionValue::Size:

@@ -63,10 +63,39 @@ PrepareOutcome Failure(std::string message) {
   return outcome;
 }
 
+constexpr unsigned DefaultDelayMs = 100;
+
+// Every frame of the inputs prepared into one header; `input` follows the
+// input being read, for the messages.
+void PrepareAnimation(const PrepareArguments& command, const PictureDecoder& decode, const AnimationDecoder& animate,
+                      const MessageTexts& texts, std::string& input, PrepareOutcome& outcome) {
+  AnimationPreparation frames(command.Options);
+  const unsigned delay = command.DelayMs.value_or(DefaultDelayMs);
+  std::optional<std::string> cut;
+  for (const std::string& name : command.Inputs) {
+    input = name;
+    if (command.Inputs.size() == 1 && animate) {
+      cut = animate(name, command.Options, delay, frames);
+    } else {
+      decode(name, command.Options, frames.NextFrame());
+      frames.EndFrame(delay);
+    }
+  }
+  const std::vector<std::uint8_t> table = frames.Table();
+  const std::string name = command.Name ? *command.Name : ArrayNameFrom(outcome.OutputName);
+  const std::string text = AnimationHeaderText(frames.Size(), frames.Count(), name, table);
+  outcome.File.assign(text.begin(), text.end());
+  const std::string count = std::to_string(frames.Count());
+  if (cut) outcome.Messages.push_back(FormatMessage(texts, MessageId::CutAnimation, {input, count, *cut}));
+  outcome.Messages.push_back(FormatMessage(
+      texts, MessageId::WrittenAnimation,
+      {outcome.OutputName, std::to_string(frames.Size().Width), std::to_string(frames.Size().Height), count}));
+}
+
 }  // namespace
 
 PrepareOutcome RunPrepare(std::span<const std::string> arguments, const PictureDecoder& decode,
-                          const MessageTexts& texts) {
+                          const MessageTexts& texts, const AnimationDecoder& animate) {
   const PrepareArguments command = ReadPrepareArguments(arguments, texts);
   PrepareOutcome outcome;
   switch (command.Action) {
@@ -85,9 +114,14 @@ PrepareOutcome RunPrepare(std::span<const std::string> arguments, const PictureD
     case PrepareAction::Prepare:
       break;
   }
-  const std::string& input = command.Input;
+  std::string input = command.Input;
   outcome.OutputName = command.Output ? *command.Output : PreparedFileName(input);
   try {
+    if (command.Animation) {
+      PrepareAnimation(command, decode, animate, texts, input, outcome);
+      outcome.Status = 0;
+      return outcome;
+    }
     StreamedPreparation preparation(command.Options);
     decode(input, command.Options, preparation);
     // A decoder that hands over no pixels would make an empty BMP.

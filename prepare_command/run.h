@@ -2,10 +2,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "prepare/animation_preparation.h"
 #include "prepare/options.h"
 #include "prepare/picture_error.h"
 #include "prepare/picture_rows.h"
@@ -23,6 +25,12 @@ constexpr std::size_t CommandPixelLimit = 100'000'000;
 // sizing anything from it.
 using PictureDecoder = std::function<void(const std::string& input, const PrepareOptions& options, PictureRows& rows)>;
 
+// Decodes every frame of the named input, composed as browsers compose
+// them, or the input as one frame shown stillDurationMs. Raises as
+// PictureDecoder does; answers what damage ended the frames early, if any.
+using AnimationDecoder = std::function<std::optional<std::string>(
+    const std::string& input, const PrepareOptions& options, unsigned stillDurationMs, AnimationFrames& frames)>;
+
 // What a run of the command comes to; the command line and the page both
 // act on it.
 struct PrepareOutcome {
@@ -39,5 +47,7 @@ struct PrepareOutcome {
 };
 
 // Runs the command on its arguments (the program name not included).
+// Without an animation decoder, --animation takes each input's picture
+// as one frame.
 PrepareOutcome RunPrepare(std::span<const std::string> arguments, const PictureDecoder& decode,
-                          const MessageTexts& texts);
+                          const MessageTexts& texts, const AnimationDecoder& animate = {});

@@ -43,6 +43,48 @@
 include(${CMAKE_CURRENT_LIST_DIR}/talvorin_option_checks.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/TalvorinPrepareOptions.cmake)
 
+# talvorin-prepare's options of the caller's call, parsed into arg_<KEYWORD>,
+# checked and in one order however the call orders them: the same options
+# make the same stamp.
+function(_talvorin_preparation caller result)
+  set(preparation)
+  foreach(keyword IN LISTS _talvorin_prepare_values)
+    if(DEFINED arg_${keyword})
+      _talvorin_check_option(${caller} _talvorin_prepare ${keyword} "${arg_${keyword}}")
+      list(APPEND preparation ${_talvorin_prepare_${keyword}_option} ${arg_${keyword}})
+    endif()
+  endforeach()
+  foreach(keyword IN LISTS _talvorin_prepare_switches)
+    if(arg_${keyword})
+      list(APPEND preparation ${_talvorin_prepare_${keyword}_option})
+    endif()
+  endforeach()
+  set(${result} ${preparation} PARENT_SCOPE)
+endfunction()
+
+# The output's stem, OUTPUT_NAME or the picture's, claimed for the target.
+# One folder holds every output of the target, so two pictures with one name
+# would overwrite each other's output; a case-insensitive file system makes
+# Logo.c and logo.c one file too.
+function(_talvorin_output_stem caller target picture suffix result)
+  if(DEFINED arg_OUTPUT_NAME)
+    if(NOT arg_OUTPUT_NAME MATCHES "^[^/\\\\:]+$")
+      message(FATAL_ERROR "${caller}: OUTPUT_NAME ${arg_OUTPUT_NAME} is not a plain file name")
+    endif()
+    set(stem ${arg_OUTPUT_NAME})
+  else()
+    cmake_path(GET picture STEM LAST_ONLY stem)
+  endif()
+  string(TOLOWER "${stem}" key)
+  get_property(earlier TARGET ${target} PROPERTY _TALVORIN_IMAGE_${key})
+  if(earlier)
+    message(FATAL_ERROR "${caller}: two images of target ${target} would both become ${stem}${suffix}:\n"
+                        "  ${earlier}\n  ${picture}\nGive one of them OUTPUT_NAME <stem>.")
+  endif()
+  set_property(TARGET ${target} PROPERTY _TALVORIN_IMAGE_${key} ${picture})
+  set(${result} ${stem} PARENT_SCOPE)
+endfunction()
+
 # The leading blank keeps CMake from rewrapping the line.
 function(_talvorin_refuse keyword value wanted)
   message(FATAL_ERROR " talvorin_add_image: ${keyword} ${value} is not ${wanted}")
@@ -96,20 +138,7 @@ function(talvorin_add_image target picture)
     message(FATAL_ERROR "talvorin_add_image: ${picture} does not exist")
   endif()
 
-  # talvorin-prepare's options in one order, however the call orders them:
-  # the same options make the same stamp below.
-  set(preparation)
-  foreach(keyword IN LISTS preparation_values)
-    if(DEFINED arg_${keyword})
-      _talvorin_check_option(talvorin_add_image _talvorin_prepare ${keyword} "${arg_${keyword}}")
-      list(APPEND preparation ${_talvorin_prepare_${keyword}_option} ${arg_${keyword}})
-    endif()
-  endforeach()
-  foreach(keyword IN LISTS preparation_switches)
-    if(arg_${keyword})
-      list(APPEND preparation ${_talvorin_prepare_${keyword}_option})
-    endif()
-  endforeach()
+  _talvorin_preparation(talvorin_add_image preparation)
   cmake_path(GET picture EXTENSION LAST_ONLY extension)
   string(TOLOWER "${extension}" extension)
   set(preparer)
@@ -149,24 +178,7 @@ function(talvorin_add_image target picture)
     list(APPEND switches /${arg_BYTES_PER_LINE})
   endif()
 
-  if(DEFINED arg_OUTPUT_NAME)
-    if(NOT arg_OUTPUT_NAME MATCHES "^[^/\\\\:]+$")
-      message(FATAL_ERROR "talvorin_add_image: OUTPUT_NAME ${arg_OUTPUT_NAME} is not a plain file name")
-    endif()
-    set(stem ${arg_OUTPUT_NAME})
-  else()
-    cmake_path(GET picture STEM LAST_ONLY stem)
-  endif()
-  # One folder holds every output of the target, so two images with one name
-  # would overwrite each other's output; a case-insensitive file system
-  # makes Logo.c and logo.c one file too.
-  string(TOLOWER "${stem}" key)
-  get_property(earlier TARGET ${target} PROPERTY _TALVORIN_IMAGE_${key})
-  if(earlier)
-    message(FATAL_ERROR "talvorin_add_image: two images of target ${target} would both become ${stem}${suffix}:\n"
-                        "  ${earlier}\n  ${picture}\nGive one of them OUTPUT_NAME <stem>.")
-  endif()
-  set_property(TARGET ${target} PROPERTY _TALVORIN_IMAGE_${key} ${picture})
+  _talvorin_output_stem(talvorin_add_image ${target} ${picture} ${suffix} stem)
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/talvorin/${target})
   set(output ${folder}/${stem}${suffix})
   # Make does not notice a changed command, but it does notice this file,

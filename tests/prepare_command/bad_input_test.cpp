@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,7 +19,8 @@ namespace {
 RunResult Prepare(const TempFolder& folder, const std::string& input, std::vector<std::string> options = {}) {
   RunOptions english;
   english.Locale = {{"LANG", "C.UTF-8"}, {"LC_MESSAGES", ""}};
-  options.insert(options.begin(), {TALVORIN_PREPARE_EXECUTABLE, input, "-o", "out.bmp"});
+  const bool animation = std::find(options.begin(), options.end(), "--animation") != options.end();
+  options.insert(options.begin(), {TALVORIN_PREPARE_EXECUTABLE, input, "-o", animation ? "out.h" : "out.bmp"});
   return RunProgram(options, folder.Path(), english);
 }
 
@@ -177,10 +179,12 @@ TEST_P(HugeClaims, TakeLittleMemory) {
   } else {
     EXPECT_EQ(run.ExitStatus, 1);
     EXPECT_EQ(run.Errors, c.refusal);
+    EXPECT_FALSE(folder.Read("out.bmp") || folder.Read("out.h"));
   }
 }
 
 const std::vector<std::string> Small = {"--size", "128x64"};
+const std::vector<std::string> Animation = {"--animation"};
 
 // Headers with a side of 0 and the other as large as the format allows.
 std::string PngOfNoWidth() {
@@ -233,6 +237,14 @@ INSTANTIATE_TEST_SUITE_P(
                   AnimatedWebpOfHugeCanvas,
                   {},
                   "in: picture too large to decode safely (65536 x 65535 pixels, more than 100000000)\n"},
+        // Animations hold two composed frames: their canvas is bounded
+        // more tightly, and so is the count of frames.
+        LargeCase{"AnimationOfGifScreen", Bytes(GifOfLargeScreen()), Animation,
+                  "in: picture too large to decode safely (10000 x 10000 pixels, more than 4000000)\n"},
+        LargeCase{"AnimationOfManyFrames", Bytes(GifOfManyFrames(10000)), Animation,
+                  "in: picture too large to decode safely (more than 1000 frames)\n"},
+        LargeCase{"AnimationOfWebpCanvas", AnimatedWebpOfHugeCanvas, Animation,
+                  "in: picture too large to decode safely (65536 x 65535 pixels, more than 4000000)\n"},
         LargeCase{
             "JpegOfNoHeight", Bytes(JpegOfNoHeight()), {}, Corrupt + "JPEG: Empty JPEG image (DNL not supported))\n"}));
 

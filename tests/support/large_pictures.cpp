@@ -162,6 +162,16 @@ std::string GifOfLargeScreen() {
          std::string(1, '\0') + GifImageData(2, 3, codes) + ";";
 }
 
+std::string GifOfManyFrames(int frames) {
+  std::string file = "GIF89a" + Little(1, 2) + Little(1, 2) + std::string("\x80\x00\x00", 3) +
+                     std::string("\xff\xff\xff\x00\x00\x00", 6);
+  // A clear code, colour 1, the end code.
+  const std::string frame =
+      "," + Little(0, 4) + Little(1, 2) + Little(1, 2) + std::string(1, '\0') + GifImageData(2, 3, "\x04\x01\x05");
+  for (int i = 0; i < frames; ++i) file += frame;
+  return file + ";";
+}
+
 std::string ClaimingBmp(std::int32_t width, std::int32_t height, int bitCount, int compression,
                         const std::string& pixels) {
   const auto w = static_cast<std::uint32_t>(width), h = static_cast<std::uint32_t>(height);

@@ -23,6 +23,8 @@ std::string NoiseLossyWebp(int width, int height, int filterType);
 std::string LargeLosslessWebpHeader();
 // A GIF of a few bytes whose logical screen has the size, with a 4 x 4 frame.
 std::string GifOfLargeScreen();
+// A 1 x 1 GIF of that many frames, 13 bytes each.
+std::string GifOfManyFrames(int frames);
 // A BMP whose information header claims width x height pixels (a negative
 // height stores them top-down) of the depth and compression, with a table
 // of one colour where the depth takes one, then the pixels as given.

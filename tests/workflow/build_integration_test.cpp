@@ -507,6 +507,54 @@ TEST(ImageLayoutRuleTest, WritesAHeaderInTheLayout) {
   }
 }
 
+// talvorin_add_animation: each picture is a frame shown DELAY ms, in a
+// header on the target's include path that the player plays frame for frame.
+TEST(AnimationRuleTest, PlaysThePicturesAsFrames) {
+  const InstalledPackage package;
+  const TempFolder project;
+  project.Write("first.bmp", BlackWhiteBmp(13, 16, Diagonal));
+  project.Write("second.bmp", BlackWhiteBmp(13, 16, [](int x, int y) { return !Diagonal(x, y); }));
+  project.Write("CMakeLists.txt",
+                "cmake_minimum_required(VERSION 3.25)\n"
+                "project(probe LANGUAGES C)\n"
+                "find_package(talvorin REQUIRED)\n"
+                "add_executable(probe main.c)\n"
+                "target_link_libraries(probe PRIVATE talvorin::draw)\n"
+                "talvorin_add_animation(probe first.bmp second.bmp ${OPTIONS})\n");
+  project.Write("main.c",
+                "#include <stdio.h>\n"
+                "#define TALVORIN_DRAW_IMPLEMENTATION\n"
+                "#include \"talvorin_draw.h\"\n"
+                "#include \"first.h\"\n"
+                "int main(void) {\n"
+                "  unsigned char frame[13 * 2] = {0};\n"
+                "  struct talvorin_anim player;\n"
+                "  int i;\n"
+                "  if (FIRST_WIDTH != 13 || FIRST_HEIGHT != 16 || FIRST_FRAMES != 2) return 1;\n"
+                "  talvorin_anim_start(&player, first);\n"
+                "  for (i = 0; i < 2; ++i) {\n"
+                "    if (talvorin_anim_next(&player, frame, 13, 16, 0, 0) != 40) return 1;\n"
+                "    fwrite(frame, 1, sizeof frame, stdout);\n"
+                "  }\n"
+                "  return 0;\n"
+                "}\n");
+  const std::string build = project / "build";
+  const RunResult configure = package.Configure(project.Path(), build, {"OPTIONS=DELAY;40"});
+  ASSERT_EQ(configure.ExitStatus, 0) << Transcript(configure);
+  const RunResult make = package.Build(build);
+  ASSERT_EQ(make.ExitStatus, 0) << Transcript(make);
+  std::vector<std::uint8_t> expected = ExpectedMonoMap(13, 16, Diagonal);
+  expected.erase(expected.begin(), expected.begin() + 4);
+  const std::size_t frameBytes = expected.size();
+  for (std::size_t i = 0; i < frameBytes; ++i) expected.push_back(static_cast<std::uint8_t>(~expected[i]));
+  EXPECT_EQ(BytesOf(RunProgram({build + "/probe"}, build).Output), expected);
+  for (const std::string options : {"DELAY;0", "THRESHOLD;0"}) {
+    const RunResult refused = package.Configure(project.Path(), build, {"OPTIONS=" + options});
+    EXPECT_NE(refused.ExitStatus, 0) << options;
+    EXPECT_NE(Transcript(refused).find("talvorin_add_animation: "), std::string::npos) << Transcript(refused);
+  }
+}
+
 // The installed package's talvorin::draw: a program draws a converted image
 // into a frame buffer, at a position where the bands and pages do not line
 // up, and writes the frame buffer out.
