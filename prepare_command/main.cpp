@@ -5,14 +5,15 @@
 #include <system_error>
 #include <vector>
 
+#include "failures/failures.h"
 #include "picture_decoders/decode_file.h"
 #include "picture_decoders/file_bytes.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
-#include "platform/failures.h"
 #include "platform/file_names.h"
-#include "platform/text_file.h"
+#include "platform/process_texts.h"
 #include "prepare_command/run.h"
+#include "runtime/text_file.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ FileBytes OpenInput(const std::string& name, const MessageTexts& texts) {
 
 // Writes the BMP, or says why not.
 std::optional<std::string> WriteOutput(const std::string& input, const PrepareOutcome& outcome,
-                                    const MessageTexts& texts) {
+                                       const MessageTexts& texts) {
   try {
     WriteOutputFile(outcome.OutputName, {input},
                     {reinterpret_cast<const char*>(outcome.File.data()), outcome.File.size()});

@@ -8,6 +8,7 @@
 #include "command_options/option_messages.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
+#include "platform/process_texts.h"
 #include "viewer/bmp_image.h"
 #include "viewer/byte_values.h"
 #include "viewer/c_source.h"
