@@ -1,7 +1,7 @@
 #include "app/arguments.h"
 
 #include "convert/settings.h"
-#include "platform/string_routines.h"
+#include "runtime/string_routines.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 #include "app/syntax.h"
 #include "convert/convert_bmp.h"
 #include "convert/settings.h"
+#include "messages/console_texts.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
-#include "platform/console_texts.h"
-#include "platform/failure_report.h"
+#include "runtime/failure_report.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "app/syntax.h"
 
+#include "messages/console_texts.h"
 #include "platform/console.h"
-#include "platform/console_texts.h"
 
 void ShowSyntax() {
   for (const TextId line :

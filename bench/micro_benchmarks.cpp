@@ -10,7 +10,7 @@
 #include "convert/monomap.h"
 #include "convert/settings.h"
 #include "convert/writer.h"
-#include "platform/bitmap.h"
+#include "runtime/bitmap.h"
 #include "test_image.h"
 
 namespace {

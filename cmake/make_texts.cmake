@@ -1,4 +1,4 @@
-# Turns a texts file such as platform/console_texts.txt (UTF-8) into a C++ header holding every text both
+# Turns a texts file such as messages/console_texts.txt (UTF-8) into a C++ header holding every text both
 # in CP932 and in UTF-8, as escaped byte strings. The system's iconv does the
 # conversion so that no compiler's execution character set is involved.
 # Inputs: TEXTS, OUTPUT, ICONV, and NAMESPACE, optional, to hold the

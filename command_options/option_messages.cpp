@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "messages/fill_pattern.h"
 #include "option_messages_en.h"
 #include "option_messages_ja.h"
-#include "platform/string_routines.h"
 
 namespace {
 

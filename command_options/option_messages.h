@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "command_options/command_line_reader.h"
-#include "platform/message_language.h"
+#include "messages/message_language.h"
 
 // Why the command line was refused, in one line of the texts' language.
 std::string OptionProblemText(const MessageTexts& texts, const OptionProblem& problem);

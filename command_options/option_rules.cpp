@@ -38,7 +38,10 @@ std::string OptionRulesCMake(std::string_view heading, std::string_view prefix, 
     lines += variable + "_bounds " + std::to_string(rule.Min) + " " + std::to_string(rule.Max) + " " +
              std::to_string(rule.SecondMax) + ")\n";
     std::string words;
-    for (const std::string_view word : rule.Words) words += " " + Quoted(word);
+    for (const std::string_view word : rule.Words) {
+      words += ' ';
+      words += Quoted(word);
+    }
     lines += variable + "_words" + words + ")\n";
     lines += variable + "_wanted " + Quoted(rule.Wanted) + ")\n";
   }

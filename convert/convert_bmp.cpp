@@ -4,11 +4,11 @@
 #include "convert/monomap.h"
 #include "convert/settings.h"
 #include "convert/writer.h"
-#include "platform/bitmap.h"
+#include "failures/failures.h"
+#include "messages/console_texts.h"
 #include "platform/console.h"
-#include "platform/console_texts.h"
-#include "platform/failures.h"
 #include "platform/file_names.h"
+#include "runtime/bitmap.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/bitmap.h"
+#include "runtime/bitmap.h"
 
 // The packing of a loaded one-bit image into the MMP byte stream: width and
 // height as 16-bit little-endian numbers, then bands of eight rows from the

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/text_file.h"
+#include "runtime/text_file.h"
 
 // The C-source lines of one run: values with a comma after each, gathered
 // into lines; the last value of the file has no comma.

@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "failures/failures.h"
 #include "font_command/messages.h"
 #include "font_command/run.h"
+#include "messages/write_reasons.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
-#include "platform/failures.h"
 #include "platform/file_names.h"
-#include "platform/text_file.h"
-#include "platform/write_reasons.h"
+#include "platform/process_texts.h"
+#include "runtime/text_file.h"
 
 namespace {
 

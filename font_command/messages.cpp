@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "font_messages_ja.h"
-#include "platform/string_routines.h"
+#include "messages/fill_pattern.h"
 
 // The two files must list the same names in the same order, as the
 // messages are looked up by one index in both.

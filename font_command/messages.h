@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "font_messages_en.h"
-#include "platform/message_language.h"
+#include "messages/message_language.h"
 
 // The messages, named as in messages_en.txt; messages_ja.txt has the same
 // names in the same order.

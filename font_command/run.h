@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/message_language.h"
+#include "messages/message_language.h"
 
 // Reads a named file whole. Raises UnreadableFile, whose text is the whole
 // message, when it cannot.

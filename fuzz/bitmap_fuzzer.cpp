@@ -13,9 +13,9 @@
 #include "convert/monomap.h"
 #include "convert/settings.h"
 #include "convert/writer.h"
+#include "failures/failures.h"
 #include "fuzz/check.h"
-#include "platform/bitmap.h"
-#include "platform/failures.h"
+#include "runtime/bitmap.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "convert/settings.h"
 #include "fuzz/check.h"
 #include "platform/command_line.h"
-#include "platform/string_routines.h"
+#include "runtime/string_routines.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/console_texts.h"
+#include "messages/console_texts.h"
 #include "platform/internal/os.h"
 
 void StartConsole() {

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <unordered_map>
 
 namespace {
@@ -169,7 +170,8 @@ class Writer {
     auto flags = static_cast<std::uint8_t>(extra_flags | first_skip << 4);
     if (shown == nullptr) flags |= KeyFlag;
     if (duration != default_duration) flags |= DurationFlag;
-    const auto earlier = runs_.find(ops);
+    const std::string key(ops.begin(), ops.end());
+    const auto earlier = runs_.find(key);
     if (earlier != runs_.end()) flags |= ReplayFlag;
     std::vector<std::uint8_t>& bytes = Written.Bytes;
     bytes.push_back(flags);
@@ -177,14 +179,15 @@ class Writer {
     if (earlier != runs_.end()) {
       PutU16(bytes, earlier->second);
     } else {
-      if (bytes.size() < ReachableBytes) runs_.emplace(ops, bytes.size());
+      if (bytes.size() < ReachableBytes) runs_.emplace(key, bytes.size());
       bytes.insert(bytes.end(), ops.begin(), ops.end());
     }
   }
 
  private:
-  // Where each frame's runs start.
-  std::map<std::vector<std::uint8_t>, std::size_t> runs_;
+  // Where each frame's runs start, keyed by their bytes (as a string, which
+  // MinGW's GCC 12 does not wrongly warn of, as it does of a vector key).
+  std::unordered_map<std::string, std::size_t> runs_;
 };
 
 }  // namespace

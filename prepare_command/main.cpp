@@ -5,15 +5,16 @@
 #include <system_error>
 #include <vector>
 
+#include "failures/failures.h"
 #include "picture_decoders/decode_animation.h"
 #include "picture_decoders/decode_file.h"
 #include "picture_decoders/file_bytes.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
-#include "platform/failures.h"
 #include "platform/file_names.h"
-#include "platform/text_file.h"
+#include "platform/process_texts.h"
 #include "prepare_command/run.h"
+#include "runtime/text_file.h"
 
 namespace {
 

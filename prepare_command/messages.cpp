@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "platform/string_routines.h"
-#include "platform/write_reasons.h"
+#include "messages/fill_pattern.h"
+#include "messages/write_reasons.h"
 #include "prepare_messages_ja.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/failures.h"
-#include "platform/message_language.h"
+#include "failures/failures.h"
+#include "messages/message_language.h"
 #include "prepare_messages_en.h"
 
 // The messages, named as in messages_en.txt; messages_ja.txt has the same

@@ -1,7 +1,7 @@
 #include "prepare_command/output_name.h"
 
 #include "platform/file_names.h"
-#include "platform/string_routines.h"
+#include "runtime/string_routines.h"
 
 std::string PreparedFileName(std::string_view input) {
   const std::string asBmp = ChangeFileExt(input, ".bmp");

@@ -4,8 +4,8 @@
 
 #include "convert/mmp_layout.h"
 #include "convert/monomap.h"
-#include "platform/bitmap.h"
-#include "platform/failures.h"
+#include "failures/failures.h"
+#include "runtime/bitmap.h"
 #include "viewer/view_error.h"
 
 MonoImage ImageFromBmp(std::string_view bytes, bool reverse) {

@@ -7,9 +7,9 @@
 #include <string>
 #include <system_error>
 
-#include "platform/failures.h"
+#include "failures/failures.h"
 #include "platform/file_names.h"
-#include "platform/text_file.h"
+#include "runtime/text_file.h"
 #include "viewer/view_error.h"
 
 std::string ReadWholeFile(const std::string& name) {

@@ -11,6 +11,7 @@
 #include "command_options/option_messages.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
+#include "platform/process_texts.h"
 #include "viewer/animation_header.h"
 #include "viewer/apng.h"
 #include "viewer/bmp_image.h"

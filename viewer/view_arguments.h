@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/message_language.h"
+#include "messages/message_language.h"
 
 struct ViewOptions {
   std::string InputFile;

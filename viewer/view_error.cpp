@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/write_reasons.h"
+#include "messages/write_reasons.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/failures.h"
+#include "failures/failures.h"
 #include "viewer/view_messages.h"
 
 // Input the viewer cannot show, or a command line it does not accept: the

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "platform/string_routines.h"
+#include "messages/fill_pattern.h"
 #include "view_messages_ja.h"
 
 namespace {

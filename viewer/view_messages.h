@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/message_language.h"
+#include "messages/message_language.h"
 #include "view_messages_en.h"
 
 // The viewer's messages, named as in view_messages_en.txt;

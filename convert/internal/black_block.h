@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/bitmap.h"
+#include "runtime/bitmap.h"
 
 // Which pixels of the 8 x 8 block of the image at column left and row top
 // (both multiples of 8) are exactly black: bit i of byte j is pixel

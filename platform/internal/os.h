@@ -1,7 +1,8 @@
 #pragma once
 // The few operating-system services the platform layer is built on. POSIX
-// and Windows each implement them in their own folder; nothing outside
-// platform/ includes this header, and no header of platform/ does.
+// and Windows each implement them in their own folder; only platform/ and
+// the runtime model in runtime/ include this header, and no public header
+// of either does.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/console_texts.h"
-#include "platform/failures.h"
+#include "failures/failures.h"
+#include "messages/console_texts.h"
 #include "platform/posix/os_error.h"
 
 namespace {

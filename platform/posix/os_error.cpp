@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "platform/console_texts.h"
-#include "platform/failures.h"
+#include "failures/failures.h"
+#include "messages/console_texts.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/failures.h"
+#include "failures/failures.h"
 
 // The file-failure message for a POSIX errno: the errors that mean what
 // Windows' 3, 4 and 5 mean take their messages, any other n is "I/O ｴﾗｰ (n)".

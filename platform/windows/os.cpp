@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console_texts.h"
-#include "platform/failures.h"
+#include "failures/failures.h"
+#include "messages/console_texts.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "convert/internal/black_block.h"
 #include "convert/settings.h"
 #include "convert/writer.h"
-#include "platform/bitmap.h"
+#include "runtime/bitmap.h"
 #include "tests/support/checkerboard.h"
 #include "tests/support/conversion.h"
 

@@ -7,7 +7,7 @@
 
 #include "convert/internal/writer_to_text.h"
 #include "convert/settings.h"
-#include "platform/failures.h"
+#include "failures/failures.h"
 #include "tests/support/checkerboard.h"
 #include "tests/support/conversion.h"
 #include "tests/support/run_program.h"

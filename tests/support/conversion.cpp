@@ -6,7 +6,7 @@
 #include "convert/internal/writer_to_text.h"
 #include "convert/monomap.h"
 #include "convert/writer.h"
-#include "platform/bitmap.h"
+#include "runtime/bitmap.h"
 
 TBitmap LoadedBitmap(const BmpLayout& layout) {
   TBitmap bitmap;

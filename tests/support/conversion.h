@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bitmap.h"
+#include "runtime/bitmap.h"
 #include "tests/support/bmp_builder.h"
 
 // A bitmap loaded from BMP bytes built in memory.

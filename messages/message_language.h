@@ -14,10 +14,6 @@ struct MessageTexts {
 // starts with "ja".
 MessageLanguage LanguageOfLocale(std::string_view lcAll, std::string_view lcMessages, std::string_view lang);
 
-// The texts for this process: the language of its environment, in the
-// form standard output wants (see ConsoleWantsUtf8).
-MessageTexts ProcessMessageTexts();
-
 // One text of a program's two tables as make_texts.cmake makes them (an
 // English one, and a Japanese one in UTF-8 and in CP932), by the texts'
 // language and form.

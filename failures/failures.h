@@ -6,6 +6,8 @@
 #include <source_location>
 #endif
 
+#include "messages/file_fault.h"
+
 // Where a failure was raised. Clang 14 with libstdc++ 12 and emscripten's
 // libc++ have no std::source_location yet; the same two builtins stand in.
 #if defined(__cpp_lib_source_location)
@@ -51,17 +53,6 @@ TALVORIN_FAILURE_KIND(EInvalidGraphic);
 TALVORIN_FAILURE_KIND(EOutOfMemory);
 
 #undef TALVORIN_FAILURE_KIND
-
-// Why a file could not be written, in terms that every system shares, so
-// that each command can say it in its own words.
-enum class TFileFault { IsTheInput, NotAFile, MissingFolder, AccessDenied, NoSpace, TooLarge, BadName, Other };
-
-struct TFileError {
-  TFileFault Fault = TFileFault::Other;
-  // The system's own number, from the call that failed: errno on POSIX,
-  // GetLastError() on Windows; 0 for a refusal that no call made.
-  int OsError = 0;
-};
 
 // A failed open, write or close of a text file, or an output refused.
 class EInOutError : public Exception {

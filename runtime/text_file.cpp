@@ -1,7 +1,7 @@
-#include "platform/text_file.h"
+#include "runtime/text_file.h"
 
-#include "platform/console_texts.h"
-#include "platform/failures.h"
+#include "failures/failures.h"
+#include "messages/console_texts.h"
 #include "platform/file_names.h"
 #include "platform/internal/os.h"
 

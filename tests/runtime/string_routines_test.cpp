@@ -1,4 +1,4 @@
-#include "platform/string_routines.h"
+#include "runtime/string_routines.h"
 
 #include <gtest/gtest.h>
 

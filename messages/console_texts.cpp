@@ -1,6 +1,6 @@
-#include "platform/console_texts.h"
+#include "messages/console_texts.h"
 
-#include "platform/string_routines.h"
+#include "messages/fill_pattern.h"
 
 namespace {
 bool Utf8Wanted = false;

@@ -1,9 +1,9 @@
-#include "platform/write_reasons.h"
+#include "messages/write_reasons.h"
 
 #include <algorithm>
 #include <iterator>
 
-#include "platform/string_routines.h"
+#include "messages/fill_pattern.h"
 #include "write_reasons_en.h"
 #include "write_reasons_ja.h"
 

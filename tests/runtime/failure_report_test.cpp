@@ -1,4 +1,4 @@
-#include "platform/failure_report.h"
+#include "runtime/failure_report.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,10 +9,10 @@
 #include <new>
 #include <stdexcept>
 
-#include "platform/console_texts.h"
-#include "platform/failures.h"
-#include "platform/internal/failure_report_text.h"
+#include "failures/failures.h"
+#include "messages/console_texts.h"
 #include "platform/posix/os_error.h"
+#include "runtime/internal/failure_report_text.h"
 #include "tests/support/expected_console.h"
 #include "tests/support/sjis.h"
 

@@ -1,10 +1,10 @@
-#include "platform/bitmap.h"
+#include "runtime/bitmap.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "platform/failures.h"
+#include "failures/failures.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/checkerboard.h"
 #include "tests/support/conversion.h"

@@ -1,8 +1,8 @@
-#include "platform/failures.h"
+#include "failures/failures.h"
 
 #include <string_view>
 
-#include "platform/console_texts.h"
+#include "messages/console_texts.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "platform/bitmap.h"
+#include "runtime/bitmap.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/console_texts.h"
-#include "platform/failures.h"
+#include "failures/failures.h"
+#include "messages/console_texts.h"
 #include "platform/internal/os.h"
 
 namespace {

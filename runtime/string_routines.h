@@ -1,8 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,8 +11,3 @@ std::optional<std::int32_t> TryStrToInt(std::string_view text);
 
 // Equal but for the case of ASCII letters.
 bool SameText(std::string_view a, std::string_view b);
-
-// The pattern with each "%" and the character after it (%s, %d, %p)
-// replaced, in order, by the next argument.
-std::string FillPattern(std::string_view pattern, std::initializer_list<std::string_view> args);
-std::string FillPattern(std::string_view pattern, std::span<const std::string> args);

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
-#include "platform/failures.h"
-#include "platform/message_language.h"
+#include "messages/file_fault.h"
+#include "messages/message_language.h"
 
 // Why an output was not written, in the texts' language and form: the
 // same words for every tool that writes files.

@@ -1,14 +1,14 @@
-#include "platform/failure_report.h"
+#include "runtime/failure_report.h"
 
 #include <cstdio>
 #include <exception>
 #include <new>
 
+#include "failures/failures.h"
+#include "messages/console_texts.h"
 #include "platform/command_line.h"
 #include "platform/console.h"
-#include "platform/console_texts.h"
-#include "platform/failures.h"
-#include "platform/internal/failure_report_text.h"
+#include "runtime/internal/failure_report_text.h"
 
 std::string FailureReportText(std::string_view kind, std::string_view program, std::uint32_t location,
                               std::string_view message) {

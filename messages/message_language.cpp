@@ -1,27 +1,10 @@
-#include "platform/message_language.h"
-
-#include <cstdlib>
-
-#include "platform/console.h"
-
-namespace {
-
-std::string_view Environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr ? value : "";
-}
-
-}  // namespace
+#include "messages/message_language.h"
 
 MessageLanguage LanguageOfLocale(std::string_view lcAll, std::string_view lcMessages, std::string_view lang) {
   for (const std::string_view value : {lcAll, lcMessages, lang}) {
     if (!value.empty()) return value.starts_with("ja") ? MessageLanguage::Japanese : MessageLanguage::English;
   }
   return MessageLanguage::English;
-}
-
-MessageTexts ProcessMessageTexts() {
-  return {LanguageOfLocale(Environment("LC_ALL"), Environment("LC_MESSAGES"), Environment("LANG")), ConsoleWantsUtf8()};
 }
 
 std::string_view ChooseText(const MessageTexts& texts, std::string_view english, std::string_view japaneseUtf8,

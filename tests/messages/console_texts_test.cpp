@@ -1,4 +1,4 @@
-#include "platform/console_texts.h"
+#include "messages/console_texts.h"
 
 #include <gtest/gtest.h>
 
