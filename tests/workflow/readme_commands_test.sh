@@ -29,7 +29,8 @@ done <statuses
 
 # The preview, of the logo.c that the examples above wrote.
 ln -s "$viewer" talvorin-view
-readme_commands "$docs/preview.md" "" >preview
+# The still pictures' examples; the animations' need a header of their own.
+readme_commands "$docs/preview.md" "" | grep -v '\.h ' >preview
 [[ $(wc -l <preview) -eq 3 ]] || fail "$(wc -l <preview) preview examples, not 3"
 COLUMNS=80 run_commands preview >shown || fail "a preview example"
 [[ $(head -c 9 logo.pbm) == $'P4\n64 20' ]] || fail "the preview's PBM"
@@ -57,6 +58,10 @@ ln -s "$prepare" talvorin-prepare
 convert logo: logo.png
 convert rose: -resize 400x photo.jpg
 convert logo: -rotate 90 portrait.png
+# The animations' pictures: a GIF of three frames, and three frames apart.
+convert -delay 10 -size 40x40 xc:white -fill black -draw 'circle 20,20 20,5' \
+  \( -clone 0 -rotate 120 \) \( -clone 0 -rotate 240 \) -loop 0 spinner.gif
+for frame in 1 2 3; do convert -size 24x24 xc:white -fill black -draw "rectangle 0,0 $((frame * 6)),8" "f$frame.png"; done
 # A BMP whose colours are dark grey and near-white instead of black and white.
 convert logo.png -resize 128x64 -threshold 50% -type bilevel BMP3:grey.bmp
 printf '\x29\x29\x29\x00\xfb\xfb\xfb\x00' | dd of=grey.bmp bs=1 seek=$((14 + 40)) conv=notrunc status=none
