@@ -88,8 +88,10 @@ void WriteHeaders(const std::string& folder) {
   const IconAnimation panel = InvertingPanel();
   WriteArray(out, "panel", Table(panel));
   out << "#define PANEL_FRAMES " << panel.Frames.size() << "\n";
+  // Built byte by byte: GCC 12 warns wrongly (-Wstringop-overread) at an
+  // insert of the pages once optimised across files.
   std::vector<std::uint8_t> raw = {48, 0, 48, 0};
-  raw.insert(raw.end(), set[2].Frames.front().Pages.begin(), set[2].Frames.front().Pages.end());
+  for (const std::uint8_t byte : set[2].Frames.front().Pages) raw.push_back(byte);
   WriteArray(out, "raw", raw);
 }
 

@@ -96,7 +96,12 @@ std::string WrittenLine(const MessageTexts& texts, const std::string& name, std:
                                 : FontMessage(texts, FontMessageId::Characters, {std::to_string(characters)});
   if (missing.empty()) return FontMessage(texts, FontMessageId::Written, {name, count, std::to_string(bytes)});
   std::string shown;
-  for (std::size_t i = 0; i < missing.size() && i < SummaryMissing; ++i) shown += (i ? " " : "") + Utf8(missing[i]);
+  // Appended piece by piece: GCC 12 warns wrongly (-Wstringop-overflow) at
+  // " " + text once optimised across files.
+  for (std::size_t i = 0; i < missing.size() && i < SummaryMissing; ++i) {
+    if (i != 0) shown += ' ';
+    shown += Utf8(missing[i]);
+  }
   if (missing.size() > SummaryMissing) shown += " ...";
   return FontMessage(texts, FontMessageId::WrittenMissing,
                      {name, count, std::to_string(bytes), std::to_string(missing.size()), shown});
