@@ -105,7 +105,12 @@ std::filesystem::path FollowLinks(const std::filesystem::path& name) {
 void CheckWritable(const std::filesystem::path& name) {
   const HANDLE file =
       CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) RaiseInOutError(GetLastError());
+  if (file == INVALID_HANDLE_VALUE) {
+    // Nothing there yet: creating it says whether it can be.
+    const DWORD error = GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return;
+    RaiseInOutError(error);
+  }
   const bool disk = GetFileType(file) == FILE_TYPE_DISK;
   CloseHandle(file);
   if (!disk) RaiseNotAFile();
@@ -138,10 +143,14 @@ bool OsIsRegularFile(const std::string& name) {
 OsOutput OsCreateOutput(const std::string& name) {
   // Only a disk file may be replaced: a folder or device in its place is
   // refused.
-  if (InDeviceNamespace(name).value_or(false) || NamesNoDiskFile(OsFileSystemPath(name))) RaiseNotAFile();
-  const std::filesystem::path target = FollowLinks(OsFileSystemPath(name));
+  const std::filesystem::path given = OsFileSystemPath(name);
+  if (InDeviceNamespace(name).value_or(false) || NamesNoDiskFile(given)) RaiseNotAFile();
+  // Opened as given, a link leads where the system's own open leads it, so
+  // a link to a device is refused before anything is written.
+  CheckWritable(given);
+  const std::filesystem::path target = FollowLinks(given);
   if (NamesNoDiskFile(target)) RaiseNotAFile();
-  if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) CheckWritable(target);
+  if (target != given) CheckWritable(target);
   std::filesystem::path temporary;
   const HANDLE file = CreateBeside(target, temporary);
   if (file == INVALID_HANDLE_VALUE) RaiseInOutError(GetLastError());
