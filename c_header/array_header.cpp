@@ -19,7 +19,25 @@ std::string CommentText(std::string_view text) {
   return safe;
 }
 
+bool IsIdentifierCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
 }  // namespace
+
+bool IsArrayName(std::string_view name) {
+  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
+  for (char c : name) {
+    if (!IsIdentifierCharacter(c)) return false;
+  }
+  return true;
+}
+
+std::string ArrayNameOf(std::string_view stem, std::string_view prefix) {
+  std::string name;
+  for (char c : stem) name += IsIdentifierCharacter(c) ? c : '_';
+  return IsArrayName(name) ? name : std::string(prefix) + name;
+}
 
 std::string UpperName(const std::string& name) {
   std::string upper = name;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,14 @@ struct ArrayHeader {
 // translation units may include it. An array larger than avr-gcc takes
 // stops an AVR build with a clear #error.
 std::string ArrayHeaderText(const ArrayHeader& header, const std::vector<std::uint8_t>& bytes);
+
+// Whether a name can stand for the array: a C identifier.
+bool IsArrayName(std::string_view name);
+
+// An array name from a file's stem: each character other than a letter, a
+// digit or _ made _, with prefix in front when it would start with a digit
+// or be empty.
+std::string ArrayNameOf(std::string_view stem, std::string_view prefix);
 
 // The name in upper case, for its macros.
 std::string UpperName(const std::string& name);

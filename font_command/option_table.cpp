@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "c_header/array_header.h"
+
 namespace {
 
 constexpr FontOption Table[] = {
@@ -84,14 +86,6 @@ std::optional<char32_t> CodePoint(std::string_view text, unsigned long max) {
   return static_cast<char32_t>(*value);
 }
 
-bool IsIdentifier(std::string_view name) {
-  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
-  for (char c : name) {
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::span<const FontOption> FontOptionTable() { return Table; }
@@ -106,7 +100,7 @@ std::optional<FontReadValue> ReadFontOptionValue(const FontOption& option, std::
     case FontValue::File:
       return text.empty() ? std::nullopt : std::optional(FontReadValue{.Text = text});
     case FontValue::Identifier:
-      return IsIdentifier(text) ? std::optional(FontReadValue{.Text = text}) : std::nullopt;
+      return IsArrayName(text) ? std::optional(FontReadValue{.Text = text}) : std::nullopt;
     case FontValue::Number: {
       const auto number = Number(text, 10);
       if (!number || *number < min || *number > max) return std::nullopt;

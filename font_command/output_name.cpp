@@ -1,5 +1,7 @@
 #include "font_command/output_name.h"
 
+#include "c_header/array_header.h"
+
 namespace {
 
 std::string_view BaseName(std::string_view path) {
@@ -20,11 +22,4 @@ std::string DefaultHeaderName(std::string_view font, int size) {
   return std::string(WithoutExtension(name)) + "_" + std::to_string(size) + ".h";
 }
 
-std::string ArrayNameFor(std::string_view header) {
-  std::string name(WithoutExtension(BaseName(header)));
-  for (char& c : name) {
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) c = '_';
-  }
-  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) name.insert(0, "font_");
-  return name;
-}
+std::string ArrayNameFor(std::string_view header) { return ArrayNameOf(WithoutExtension(BaseName(header)), "font_"); }

@@ -1,12 +1,10 @@
 #include "prepare_command/image_header.h"
 
+#include <algorithm>
+
 #include "c_header/array_header.h"
 
 namespace {
-
-bool IsIdentifierCharacter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
 
 std::string_view FileNamePart(std::string_view path) {
   const std::size_t slash = path.find_last_of("/\\");
@@ -27,26 +25,15 @@ const char* LayoutAbout(ImageLayout layout) {
 
 }  // namespace
 
-bool IsArrayName(std::string_view name) {
-  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) return false;
-  for (char c : name) {
-    if (!IsIdentifierCharacter(c)) return false;
-  }
-  return true;
-}
-
 std::string ArrayNameFrom(std::string_view outputName) {
   std::string_view stem = FileNamePart(outputName);
   const std::size_t dot = stem.rfind('.');
   if (dot != std::string_view::npos && dot != 0) stem = stem.substr(0, dot);
-  std::string name;
-  bool named = false;  // by a letter or digit, not only by "_"
-  for (char c : stem) {
-    name += IsIdentifierCharacter(c) ? c : '_';
-    named = named || (IsIdentifierCharacter(c) && c != '_');
-  }
-  if (!named) return "image";
-  return IsArrayName(name) ? name : "image_" + name;
+  // A stem of no letter or digit would make a name of "_" only.
+  const bool named = std::any_of(stem.begin(), stem.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+  });
+  return named ? ArrayNameOf(stem, "image_") : "image";
 }
 
 std::string ImageHeaderText(const OneBitPicture& picture, const std::string& name, ImageLayout layout) {

@@ -4,12 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "c_header/array_header.h"
 #include "prepare/image_layout.h"
 #include "prepare/options.h"
 #include "prepare/picture.h"
-
-// Whether a name can stand for the array: a C identifier.
-bool IsArrayName(std::string_view name);
 
 // The array's name from the output file's name: its stem, other
 // characters as "_", and "image_" before a stem that starts with a digit;
