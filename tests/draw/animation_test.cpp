@@ -57,7 +57,7 @@ Bytes Image(Size size, const AnimationFrame& frame) {
 // background, and the area reported changed with the bytes that changed.
 void ExpectPlaysFrameForFrame(Size size, const std::vector<AnimationFrame>& frames, Size panel, int x, int y) {
   const Bytes table = EncodeAnimation(std::size_t(size.width), std::size_t(size.height), frames);
-  std::mt19937 random(static_cast<unsigned>(x * 31 + y));
+  std::mt19937 random(static_cast<unsigned>(x) * 31u + static_cast<unsigned>(y));
   Bytes actual(static_cast<std::size_t>(panel.width * Pages(panel.height)));
   for (auto& byte : actual) byte = static_cast<unsigned char>(random());
   Bytes expected = actual;
