@@ -6,18 +6,19 @@
 # own call and by talvorin_draw, as the sketch places them) and with
 # FreeType's rendering of the line. Then show.sh on a sketch folder must
 # write exactly the pixels of that sketch, as a PBM and as a PNG.
-# The shipped picture and font headers must be what their tools make of
-# the bundled logo and the sketch's strings.
+# The picture headers are talvorin-prepare's, in the layout of each call,
+# so the panel proves those layouts; the shipped picture and font headers
+# must be what the tools make of the bundled logo and the sketch's strings.
 #
-# Usage: tests/panel/library_examples_test.sh TALVORIN TALVORIN_FONT LIBRARIES_DIR WORK_DIR
+# Usage: tests/panel/library_examples_test.sh TALVORIN_PREPARE TALVORIN_FONT LIBRARIES_DIR WORK_DIR
 #   LIBRARIES_DIR  Adafruit_SSD1306, Adafruit GFX, BusIO and U8g2. Where it
 #                  is missing the test is skipped (status 77), in CI
 #                  (CI=true) it fails.
 #   WORK_DIR       keeps the compiled core and libraries between runs.
 set -euo pipefail
-usage="usage: $0 TALVORIN TALVORIN_FONT LIBRARIES_DIR WORK_DIR"
+usage="usage: $0 TALVORIN_PREPARE TALVORIN_FONT LIBRARIES_DIR WORK_DIR"
 [[ $# -eq 4 ]] || { echo "$usage" >&2; exit 2; }
-talvorin=$(realpath "${TALVORIN_COMMAND:-$1}") font_command=$(realpath "$2") libraries=$3 work=$(realpath -m "$4")
+prepare=$(realpath "$1") font_command=$(realpath "$2") libraries=$3 work=$(realpath -m "$4")
 if [[ ! -d $libraries ]]; then
   if [[ ${CI:-} == true ]]; then
     echo "FAILED: $libraries is missing, so the library examples cannot be built"
@@ -46,14 +47,20 @@ fail() {
   failed=1
 }
 
+# picture_headers BMP FOLDER LAYOUT: FOLDER/logo.h in LAYOUT, for the
+# library's call, and FOLDER/logo_mmp.h for talvorin_draw.
+picture_headers() {
+  "$prepare" "$1" -o "$2/logo.h" --layout "$3" >/dev/null
+  "$prepare" "$1" -o "$2/logo_mmp.h" >/dev/null
+}
+
 # The shipped headers, made again.
 mkdir -p "$run/shipped"
 for entry in "${examples[@]}"; do
   name=${entry%:*} layout=${entry#*:}
   made=$run/shipped/$name
   mkdir -p "$made"
-  "$python" "$here/picture_header.py" "$source/samples/logo.bmp" "$made/logo.h" "$layout"
-  "$python" "$here/picture_header.py" "$source/samples/logo.bmp" "$made/logo_mmp.h" mmp
+  picture_headers "$source/samples/logo.bmp" "$made" "$layout"
   "$font_command" "$misaki" --size 8 --chars-from "$source/examples/$name/$name.ino" -o "$made/misaki8.h" >/dev/null
   for header in logo.h logo_mmp.h misaki8.h; do
     cmp -s "$made/$header" "$source/examples/$name/$header" || fail "examples/$name/$header is not what its tool makes now"
@@ -61,13 +68,8 @@ for entry in "${examples[@]}"; do
 done
 
 # The test's picture: random pixels, its width no multiple of 8, so that
-# every row is padded. Its MMP header must hold the bytes that talvorin
-# writes for it.
+# every row is padded.
 "$python" "$here/make_bmp.py" "$run/picture.bmp" 61 23 library-examples
-(cd "$run" && LC_ALL=C "$talvorin" picture.bmp >talvorin.log) || { cat "$run/talvorin.log"; exit 1; }
-"$python" "$here/picture_header.py" "$run/picture.bmp" "$run/logo_mmp.h" mmp
-values() { grep -o '0x[0-9A-F][0-9A-F]' "$1"; }
-cmp -s <(values "$run/picture.c") <(values "$run/logo_mmp.h") || fail "the MMP header differs from talvorin's bytes"
 
 # The test's line, in place of the sketch's own.
 line="試験の表示、ＯＫ！"
@@ -77,8 +79,7 @@ for entry in "${examples[@]}"; do
   mkdir -p "$sketch"
   sed "/^#include/! s/\"[^\"]*\"/\"$line\"/" "$source/examples/$name/$name.ino" >"$sketch/$name.ino"
   grep -q "\"$line\"" "$sketch/$name.ino" || { fail "$name: its line could not be replaced"; continue; }
-  "$python" "$here/picture_header.py" "$run/picture.bmp" "$sketch/logo.h" "$layout"
-  cp "$run/logo_mmp.h" "$sketch/"
+  picture_headers "$run/picture.bmp" "$sketch" "$layout"
   if "$font_command" "$misaki" --size 8 --chars-from "$sketch/$name.ino" -o "$sketch/misaki8.h" >"$folder/font.log" &&
     bash "$here/ide_build.sh" "$sketch" "$work/build/$name" "$work/core-cache" "$libraries" "$run/libraries" \
       >"$folder/build.log" 2>&1 &&
