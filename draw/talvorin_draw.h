@@ -821,11 +821,14 @@ unsigned int talvorin_anim_next(struct talvorin_anim *anim, unsigned char *frame
   anim->next = at;
 
   /* The changed area clipped to the frame buffer as an image is (column
-     takes the part clipped off, unused); bands' rows as pages. */
+     takes the part clipped off, unused); bands' rows as pages. Its sides
+     are subtracted unsigned, as far left or up their distance overflows
+     an int. */
   if (first_top != 0x7FFF) {
-    anim->column_count =
-        talvorin_clip(first_left, (unsigned int)(last_right - first_left), frame_width, &column, &anim->first_column);
-    count = talvorin_clip(first_top, (unsigned int)(last_top + 8 - first_top), frame_height, &column, &landing);
+    anim->column_count = talvorin_clip(first_left, (unsigned int)last_right - (unsigned int)first_left, frame_width,
+                                       &column, &anim->first_column);
+    count = talvorin_clip(first_top, (unsigned int)last_top + 8u - (unsigned int)first_top, frame_height, &column,
+                          &landing);
     anim->first_page = landing >> 3;
     if (count != 0) anim->page_count = ((landing + count - 1) >> 3) - anim->first_page + 1;
   }

@@ -101,7 +101,7 @@ void ExpectPlaysFrameForFrame(Size size, const std::vector<AnimationFrame>& fram
       ASSERT_LE(int(player.first_column) + reported_columns, panel.width) << where;
       ASSERT_LE(int(player.first_page) + reported_pages, Pages(panel.height)) << where;
     }
-    const bool inside = x >= 0 && y >= 0 && x + size.width <= panel.width && y + size.height <= panel.height;
+    const bool inside = x >= 0 && y >= 0 && x <= panel.width - size.width && y <= panel.height - size.height;
     if (call > 0 && inside) {
       if (last_column < 0) {
         ASSERT_TRUE(reported_columns == 0 || reported_pages == 0) << where << ": nothing changed";
