@@ -1,7 +1,8 @@
-# The configure-time checks of a command's option values. The values each
-# kind takes are those of the commands' argument readers; the options, with
-# their kinds, bounds, words and what they want, come from the command's
-# option table, written out as CMake when talvorin is built
+# The configure-time checks of a talvorin_add_* call and of a command's
+# option values. The values each kind takes are those of the commands'
+# argument readers; the options, with their kinds, bounds, words and what
+# they want, come from the command's option table, written out as CMake
+# when talvorin is built
 # (TalvorinPrepareOptions.cmake and TalvorinFontOptions.cmake).
 
 # A whole number as the argument readers take it: decimal digits only,
@@ -121,4 +122,30 @@ function(_talvorin_check_option caller prefix keyword value)
     # The leading blank keeps CMake from rewrapping the line.
     message(FATAL_ERROR " ${caller}: ${keyword} ${value} is not ${${prefix}_${keyword}_wanted}")
   endif()
+endfunction()
+
+# What every talvorin_add_* call checks first: each keyword given has a
+# value, and the target exists.
+function(_talvorin_check_call caller target missing_values)
+  if(missing_values)
+    message(FATAL_ERROR "${caller}: ${missing_values} needs a value")
+  endif()
+  if(NOT TARGET ${target})
+    message(FATAL_ERROR "${caller}: there is no target ${target}")
+  endif()
+endfunction()
+
+# Each file as an absolute path that exists or that the build makes; for
+# one that does not, "<refusal><file> does not exist".
+function(_talvorin_inputs refusal result)
+  set(absolute)
+  foreach(file IN LISTS ARGN)
+    cmake_path(ABSOLUTE_PATH file BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE)
+    get_source_file_property(generated ${file} GENERATED)
+    if(NOT EXISTS ${file} AND NOT generated)
+      message(FATAL_ERROR "${refusal}${file} does not exist")
+    endif()
+    list(APPEND absolute ${file})
+  endforeach()
+  set(${result} ${absolute} PARENT_SCOPE)
 endfunction()
